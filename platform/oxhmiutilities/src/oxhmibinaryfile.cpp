@@ -1,0 +1,115 @@
+#include "oxhmibinaryfile.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QSaveFile>
+
+#include <cstring>
+
+namespace {
+
+const char Magic[8] = {'O', 'X', 'H', 'M', 'I', 'B', 'I', 'N'};
+// Identification texts are short version strings; anything longer is damage.
+const quint32 MaxIdentificationSize = 64 * 1024;
+
+void setUpStream(QDataStream& stream, QIODevice* device)
+{
+    stream.setDevice(device);
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream.setVersion(QDataStream::Qt_4_8);
+}
+
+} // namespace
+
+OxHmiBinaryFile::OxHmiBinaryFile(const QString& fileName, const char* identification)
+    : m_fileName(fileName), m_identification(identification)
+{
+}
+
+OxHmiBinaryFile::~OxHmiBinaryFile()
+{
+    if (m_mode == QIODevice::WriteOnly)
+        static_cast<QSaveFile*>(m_device.get())->cancelWriting();
+    m_stream.setDevice(nullptr);
+}
+
+void OxHmiBinaryFile::fileType(int type) { m_fileType = type; }
+void OxHmiBinaryFile::majorVersion(int version) { m_majorVersion = version; }
+void OxHmiBinaryFile::minorVersion(int version) { m_minorVersion = version; }
+int OxHmiBinaryFile::fileType() const { return m_fileType; }
+int OxHmiBinaryFile::majorVersion() const { return m_majorVersion; }
+int OxHmiBinaryFile::minorVersion() const { return m_minorVersion; }
+QByteArray OxHmiBinaryFile::identification() const { return m_identification; }
+QDataStream& OxHmiBinaryFile::dataStream() { return m_stream; }
+QString OxHmiBinaryFile::fileName() const { return m_fileName; }
+bool OxHmiBinaryFile::closeSucceeded() const { return m_closeSucceeded; }
+
+bool OxHmiBinaryFile::open(QIODevice::OpenMode mode)
+{
+    if (m_mode != QIODevice::NotOpen)
+        return false;
+    m_closeSucceeded = false;
+
+    if (mode == QIODevice::WriteOnly) {
+        auto file = std::make_unique<QSaveFile>(m_fileName);
+        if (!file->open(QIODevice::WriteOnly))
+            return false;
+        setUpStream(m_stream, file.get());
+        m_stream.writeRawData(Magic, sizeof Magic);
+        m_stream << qint32(m_fileType) << qint32(m_majorVersion) << qint32(m_minorVersion);
+        const quint32 size = qMin<quint32>(m_identification.size(), MaxIdentificationSize);
+        m_stream << size;
+        m_stream.writeRawData(m_identification.constData(), int(size));
+        m_device = std::move(file);
+        m_mode = QIODevice::WriteOnly;
+        return true;
+    }
+
+    if (mode != QIODevice::ReadOnly)
+        return false;
+    auto file = std::make_unique<QFile>(m_fileName);
+    if (!file->open(QIODevice::ReadOnly))
+        return false;
+    setUpStream(m_stream, file.get());
+    char magic[sizeof Magic] = {};
+    qint32 type = 0, major = 0, minor = 0;
+    quint32 size = 0;
+    const bool headerRead = m_stream.readRawData(magic, sizeof magic) == int(sizeof magic);
+    m_stream >> type >> major >> minor >> size;
+    if (!headerRead || std::memcmp(magic, Magic, sizeof Magic) != 0 ||
+        m_stream.status() != QDataStream::Ok || size > MaxIdentificationSize) {
+        m_stream.setDevice(nullptr);
+        return false;
+    }
+    QByteArray identification(int(size), Qt::Uninitialized);
+    if (m_stream.readRawData(identification.data(), int(size)) != int(size)) {
+        m_stream.setDevice(nullptr);
+        return false;
+    }
+    m_fileType = type;
+    m_majorVersion = major;
+    m_minorVersion = minor;
+    m_identification = identification;
+    m_device = std::move(file);
+    m_mode = QIODevice::ReadOnly;
+    return true;
+}
+
+void OxHmiBinaryFile::close()
+{
+    if (m_mode == QIODevice::WriteOnly) {
+        auto* file = static_cast<QSaveFile*>(m_device.get());
+        if (m_stream.status() != QDataStream::Ok) {
+            file->cancelWriting();
+            file->commit();
+            m_closeSucceeded = false;
+        } else {
+            m_closeSucceeded = file->commit();
+        }
+    } else if (m_mode == QIODevice::ReadOnly) {
+        m_device->close();
+        m_closeSucceeded = true;
+    }
+    m_stream.setDevice(nullptr);
+    m_device.reset();
+    m_mode = QIODevice::NotOpen;
+}

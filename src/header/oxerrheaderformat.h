@@ -1,0 +1,57 @@
+#ifndef OXERR_HEADERFORMAT_H
+#define OXERR_HEADERFORMAT_H
+
+#include <QtCore/QLatin1String>
+#include <QtCore/QString>
+#include <QtCore/QStringRef>
+
+// Line matching of the annotated header format. Each function gives exactly
+// what a search of the line with the named regular expression (QRegExp
+// syntax, case-sensitive) captures; the expressions are matched by hand
+// because parsing runs them on every line of catalogues with 100,000 defines.
+namespace OxErrHeaderFormat {
+
+inline QLatin1String markerPrefix() { return QLatin1String("//**"); }
+inline QLatin1String commentPrefix() { return QLatin1String("//"); }
+
+inline QLatin1String beginSubModules() { return QLatin1String("ErrBeginSubModules"); }
+inline QLatin1String beginGlobalErrorCodes() { return QLatin1String("ErrBeginGlobalErrorCodes"); }
+inline QLatin1String beginErrorCodes() { return QLatin1String("ErrBeginErrorCodes"); }
+inline QLatin1String moduleCodeKey() { return QLatin1String("ModuleCode"); }
+inline QLatin1String moduleNameKey() { return QLatin1String("ModuleName"); }
+inline QLatin1String textFileKey() { return QLatin1String("TextFile"); }
+inline QLatin1String textContextKey() { return QLatin1String("TextContext"); }
+
+inline QLatin1String endSubModulesMarker() { return QLatin1String("//**ErrEndSubModules"); }
+inline QLatin1String endErrorCodesMarker() { return QLatin1String("//**ErrEndErrorCodes"); }
+inline QLatin1String nameMarker() { return QLatin1String("//**Name:"); }
+inline QLatin1String textMarker() { return QLatin1String("//**Text:"); }
+
+inline QLatin1String successWord() { return QLatin1String("OX_ERR_SUCCESS"); }
+inline QLatin1String failWord() { return QLatin1String("OX_ERR_FAIL"); }
+
+/// Group 1 of `//\*\*([a-zA-Z]*)` for a line that begins with "//**".
+QStringRef markerKeyword(const QString& line);
+
+/// Searches `//\*\*([a-zA-Z]*):(.*)`; on a match stores group 2 in value.
+bool markerValue(const QString& line, QStringRef& value);
+
+/// Group 1 of `//\*\*Name:(.*)` (or Text) for a line that begins with the
+/// marker: everything after it.
+inline QStringRef pendingText(const QString& line, QLatin1String marker)
+{
+    return line.midRef(marker.size());
+}
+
+/// Searches `#\s*define\s*(\w*)\s*(\w*)`; both groups are empty where the
+/// expression does not match.
+struct Define
+{
+    QStringRef symbol;
+    QStringRef value;
+};
+Define matchDefine(const QString& line);
+
+} // namespace OxErrHeaderFormat
+
+#endif // OXERR_HEADERFORMAT_H

@@ -1,0 +1,96 @@
+#include "oxerrheaderwriter.h"
+
+#include <QtCore/QTextStream>
+
+namespace OxErrHeaderWriter {
+namespace {
+
+QString hex(int value)
+{
+    return QString::asprintf("0x%08X", static_cast<unsigned int>(value));
+}
+
+bool hasLineBreak(const QString& value)
+{
+    return value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'));
+}
+
+void separator(QTextStream& out)
+{
+    out << '\n' << QString(79, QLatin1Char('/')) << '\n';
+}
+
+} // namespace
+
+QString guardName(const QString& headerBaseName, const QDate& date, const QTime& time)
+{
+    return QStringLiteral("RECREATED_HEADER_%1_at__%2__Date_%3")
+        .arg(headerBaseName, time.toString(QStringLiteral("hh_mm")),
+             date.toString(QStringLiteral("dd_MM_yyyy")));
+}
+
+QString findLineBreak(const OxErrModule& module)
+{
+    const struct
+    {
+        const char* key;
+        const QString& value;
+    } keys[] = {{"headerBaseName", module.headerBaseName},
+                {"ModuleName", module.moduleName},
+                {"TextFile", module.textFile},
+                {"TextContext", module.textContext}};
+    for (const auto& key : keys) {
+        if (hasLineBreak(key.value))
+            return QStringLiteral("the module key %1").arg(QLatin1String(key.key));
+    }
+    for (const OxErrSubModule& subModule : module.subModules) {
+        const QString where = QStringLiteral("of sub-module %1").arg(hex(subModule.code));
+        if (hasLineBreak(subModule.name))
+            return QStringLiteral("the name ") + where;
+        if (hasLineBreak(subModule.symbol))
+            return QStringLiteral("the symbol ") + where;
+        for (const OxErrSymbolText& entry : subModule.errorCodes) {
+            const QString error = QStringLiteral("of error %1 in sub-module %2")
+                                      .arg(hex(entry.code), hex(subModule.code));
+            if (hasLineBreak(entry.symbol))
+                return QStringLiteral("the symbol ") + error;
+            if (hasLineBreak(entry.text))
+                return QStringLiteral("the text ") + error;
+        }
+    }
+    return QString();
+}
+
+void write(QTextStream& out, const OxErrModule& module, const QString& guard)
+{
+    out << "#if !defined(" << guard << ")\n";
+    out << "#define " << guard << '\n';
+    separator(out);
+    out << "// original Filename: " << module.headerBaseName << '\n';
+    out << "//**ModuleCode:" << hex(module.moduleCode) << '\n';
+    out << "//**ModuleName:" << module.moduleName << '\n';
+    out << "//**TextFile:" << module.textFile << '\n';
+    out << "//**TextContext:" << module.textContext << '\n';
+    separator(out);
+    out << "//**ErrBeginSubModules\n";
+    for (const OxErrSubModule& subModule : module.subModules) {
+        out << "//**Name:" << subModule.name << '\n';
+        out << "#define " << subModule.symbol << ' ' << hex(subModule.code) << '\n';
+    }
+    out << "//**ErrEndSubModules\n";
+    for (const OxErrSubModule& subModule : module.subModules) {
+        separator(out);
+        if (subModule.code != 0)
+            out << "//**ErrBeginErrorCodes:" << subModule.symbol << '\n';
+        else
+            out << "//**ErrBeginGlobalErrorCodes\n";
+        for (const OxErrSymbolText& entry : subModule.errorCodes) {
+            out << "//**Text:" << entry.text << '\n';
+            out << "#define " << entry.symbol << ' ' << hex(entry.code) << '\n';
+        }
+        out << "//**ErrEndErrorCodes\n";
+    }
+    out << "#endif // " << guard << "\n\n";
+}
+
+} // namespace OxErrHeaderWriter

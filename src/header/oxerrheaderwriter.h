@@ -1,0 +1,31 @@
+#ifndef OXERR_HEADERWRITER_H
+#define OXERR_HEADERWRITER_H
+
+#include <oxerr/oxerrrecords.h>
+
+#include <QtCore/QDate>
+#include <QtCore/QTime>
+
+QT_BEGIN_NAMESPACE
+class QTextStream;
+QT_END_NAMESPACE
+
+// Writing a catalogue as an annotated header. saveHeaderFile() supplies the
+// file and the clock; the layout itself lives here so that it can be checked
+// with a fixed date and time.
+namespace OxErrHeaderWriter {
+
+/// "RECREATED_HEADER_<base>_at__<hh_mm>__Date_<dd_MM_yyyy>"
+QString guardName(const QString& headerBaseName, const QDate& date, const QTime& time);
+
+/// Where a value holds a CR or LF that would break out of its line, a
+/// description of it ("the module key ModuleName", "the text of error
+/// 0x00000001", ...); else a null string.
+QString findLineBreak(const OxErrModule& module);
+
+/// Writes the whole header for the module under the given guard name.
+void write(QTextStream& out, const OxErrModule& module, const QString& guard);
+
+} // namespace OxErrHeaderWriter
+
+#endif // OXERR_HEADERWRITER_H

@@ -1,0 +1,38 @@
+#include <oxerr/oxerrheaderfileparser.h>
+
+#include "oxerrheaderwriter.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QSaveFile>
+#include <QtCore/QTextStream>
+
+bool OxErrHeaderFileParser::saveHeaderFile(const QString& fileName, QString& errorMessage)
+{
+    // A value with a line break would inject lines of its own into C code
+    // that others compile: refuse the whole header instead.
+    const QString lineBreak = OxErrHeaderWriter::findLineBreak(module);
+    if (!lineBreak.isNull()) {
+        errorMessage = QStringLiteral("File: %1, %2 holds a line break; nothing was written")
+                           .arg(fileName, lineBreak);
+        return false;
+    }
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        errorMessage = QStringLiteral("Failed to open file '%1' for writing!").arg(fileName);
+        return false;
+    }
+    // The clock is read once, so date and time in the guard always agree.
+    const QDateTime now = QDateTime::currentDateTime();
+    QTextStream out(&file);
+    OxErrHeaderWriter::write(
+        out, module, OxErrHeaderWriter::guardName(module.headerBaseName, now.date(), now.time()));
+    out.flush();
+    // The old header is replaced only when every byte reached the new one.
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        file.cancelWriting();
+        errorMessage = QStringLiteral("Failed to write file '%1'!").arg(fileName);
+        return false;
+    }
+    return true;
+}

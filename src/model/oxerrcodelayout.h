@@ -1,0 +1,46 @@
+#ifndef OXERR_CODELAYOUT_H
+#define OXERR_CODELAYOUT_H
+
+#include <QtCore/qglobal.h>
+
+// The bit layout of a 32-bit error code. Fields are masked in place, never
+// shifted. Every part of the library that splits a code does it here.
+namespace OxErrCode {
+
+constexpr quint32 ModuleMask = 0x7FF00000u;
+constexpr quint32 SubModuleMask = 0x000FFC00u;
+constexpr quint32 ErrorKeyMask = 0x800003FFu;
+constexpr quint32 ErrorNumberMask = 0x000003FFu;
+
+/// The 32 bits of a code passed as `long` (which is 64 bits wide on some
+/// platforms).
+constexpr quint32 bits(long code) { return static_cast<quint32>(code); }
+
+/// A 32-bit value as the signed `long` that the interface hands out: the
+/// same 32 bits, sign-extended where `long` is wider.
+constexpr long toLong(quint32 code) { return static_cast<long>(static_cast<qint32>(code)); }
+
+constexpr quint32 moduleCode(quint32 code) { return code & ModuleMask; }
+constexpr quint32 subModuleKey(quint32 code) { return code & SubModuleMask; }
+constexpr quint32 errorKey(quint32 code) { return code & ErrorKeyMask; }
+constexpr quint32 errorNumber(quint32 code) { return code & ErrorNumberMask; }
+
+/// Two code ranges whose errors are filed under the whole code.
+constexpr bool isWholeCodeKey(quint32 code)
+{
+    return (code >= 0x85000020u && code <= 0x850000FFu) ||
+           (code >= 0x81820001u && code <= 0x81820020u);
+}
+
+/// The key under which the database seeks a code in its own sub-module.
+constexpr quint32 lookupErrorKey(quint32 code)
+{
+    return isWholeCodeKey(code) ? code : errorKey(code);
+}
+
+/// The sub-module key of the global sub-module.
+constexpr quint32 GlobalSubModuleKey = 0;
+
+} // namespace OxErrCode
+
+#endif // OXERR_CODELAYOUT_H
