@@ -31,31 +31,38 @@ QString guardName(const QString& headerBaseName, const QDate& date, const QTime&
 
 QString findLineBreak(const OxErrModule& module)
 {
+    // The header base name is no key of the header; it names the guard and
+    // the "original Filename" line.
+    if (hasLineBreak(module.headerBaseName))
+        return QStringLiteral("the header base name");
     const struct
     {
         const char* key;
         const QString& value;
-    } keys[] = {{"headerBaseName", module.headerBaseName},
-                {"ModuleName", module.moduleName},
+    } keys[] = {{"ModuleName", module.moduleName},
                 {"TextFile", module.textFile},
                 {"TextContext", module.textContext}};
     for (const auto& key : keys) {
         if (hasLineBreak(key.value))
             return QStringLiteral("the module key %1").arg(QLatin1String(key.key));
     }
+    // A value that holds the line break is never quoted: the message would
+    // break as well. Records are named by a symbol that is known to be whole,
+    // and by their code.
     for (const OxErrSubModule& subModule : module.subModules) {
-        const QString where = QStringLiteral("of sub-module %1").arg(hex(subModule.code));
-        if (hasLineBreak(subModule.name))
-            return QStringLiteral("the name ") + where;
         if (hasLineBreak(subModule.symbol))
-            return QStringLiteral("the symbol ") + where;
+            return QStringLiteral("the symbol of sub-module %1").arg(hex(subModule.code));
+        const QString inSubModule =
+            QStringLiteral("sub-module %1 (%2)").arg(subModule.symbol, hex(subModule.code));
+        if (hasLineBreak(subModule.name))
+            return QStringLiteral("the name of ") + inSubModule;
         for (const OxErrSymbolText& entry : subModule.errorCodes) {
-            const QString error = QStringLiteral("of error %1 in sub-module %2")
-                                      .arg(hex(entry.code), hex(subModule.code));
             if (hasLineBreak(entry.symbol))
-                return QStringLiteral("the symbol ") + error;
+                return QStringLiteral("the symbol of error %1 in %2")
+                    .arg(hex(entry.code), inSubModule);
             if (hasLineBreak(entry.text))
-                return QStringLiteral("the text ") + error;
+                return QStringLiteral("the text of error %1 (%2) in %3")
+                    .arg(entry.symbol, hex(entry.code), inSubModule);
         }
     }
     return QString();

@@ -19,8 +19,9 @@ namespace OxErrHeaderWriter {
 QString guardName(const QString& headerBaseName, const QDate& date, const QTime& time);
 
 /// Where a value holds a CR or LF that would break out of its line, a
-/// description of it ("the module key ModuleName", "the text of error
-/// 0x00000001", ...); else a null string.
+/// description of the first such value ("the module key ModuleName", "the
+/// text of error AXIS_ERR_DRIVE_HOT (0x00000002) in sub-module AXIS_SUB_DRIVE
+/// (0x00000400)", ...); else a null string.
 QString findLineBreak(const OxErrModule& module);
 
 /// Writes the whole header for the module under the given guard name.

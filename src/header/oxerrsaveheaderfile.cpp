@@ -12,8 +12,9 @@ bool OxErrHeaderFileParser::saveHeaderFile(const QString& fileName, QString& err
     // that others compile: refuse the whole header instead.
     const QString lineBreak = OxErrHeaderWriter::findLineBreak(module);
     if (!lineBreak.isNull()) {
-        errorMessage = QStringLiteral("File: %1, %2 holds a line break; nothing was written")
-                           .arg(fileName, lineBreak);
+        errorMessage =
+            QStringLiteral("File: %1, %2 holds a line break (CR or LF); nothing was written")
+                .arg(fileName, lineBreak);
         return false;
     }
 
@@ -29,7 +30,8 @@ bool OxErrHeaderFileParser::saveHeaderFile(const QString& fileName, QString& err
         out, module, OxErrHeaderWriter::guardName(module.headerBaseName, now.date(), now.time()));
     out.flush();
     // The old header is replaced only when every byte reached the new one.
-    if (out.status() != QTextStream::Ok || !file.commit()) {
+    // Qt 5's commit() renames even when its own flush fails: flush first.
+    if (out.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
         file.cancelWriting();
         errorMessage = QStringLiteral("Failed to write file '%1'!").arg(fileName);
         return false;
