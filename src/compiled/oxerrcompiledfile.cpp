@@ -43,8 +43,7 @@ bool OxErrHeaderFileParser::parseBinaryFile(const QString& fileName, QString& er
                                 QString::number(read.minorVersion));
         break;
     case OxErrCompiledRead::Damaged:
-        errorMessage =
-            QStringLiteral("Failed to read file '%1'!, damaged data").arg(read.fileName);
+        errorMessage = QStringLiteral("Failed to read file '%1'!, damaged data").arg(read.fileName);
         break;
     }
     return false;

@@ -7,7 +7,14 @@
 // database so that both accept exactly the same files.
 struct OxErrCompiledRead
 {
-    enum Outcome { NotOpened, WrongFileType, WrongVersion, Damaged, Read };
+    enum Outcome
+    {
+        NotOpened,
+        WrongFileType,
+        WrongVersion,
+        Damaged,
+        Read
+    };
 
     Outcome outcome = NotOpened;
     int fileType = 0;

@@ -28,10 +28,22 @@ bool OxErrCatalogueFile::openForReading()
     return m_file->open(QIODevice::ReadOnly);
 }
 
-int OxErrCatalogueFile::fileType() const { return m_file->fileType(); }
-int OxErrCatalogueFile::majorVersion() const { return m_file->majorVersion(); }
-int OxErrCatalogueFile::minorVersion() const { return m_file->minorVersion(); }
-QDataStream& OxErrCatalogueFile::dataStream() { return m_file->dataStream(); }
+int OxErrCatalogueFile::fileType() const
+{
+    return m_file->fileType();
+}
+int OxErrCatalogueFile::majorVersion() const
+{
+    return m_file->majorVersion();
+}
+int OxErrCatalogueFile::minorVersion() const
+{
+    return m_file->minorVersion();
+}
+QDataStream& OxErrCatalogueFile::dataStream()
+{
+    return m_file->dataStream();
+}
 
 bool OxErrCatalogueFile::close()
 {

@@ -9,11 +9,15 @@ namespace {
 
 const char Magic[8] = {'O', 'X', 'H', 'M', 'I', 'B', 'I', 'N'};
 // Identification texts are short version strings; anything longer is damage.
+// A length beyond the end of the file is damage too, and is refused before
+// anything is allocated for it.
 const quint32 MaxIdentificationSize = 64 * 1024;
 
 void setUpStream(QDataStream& stream, QIODevice* device)
 {
     stream.setDevice(device);
+    // A stream left in error by an earlier, failed open starts afresh.
+    stream.resetStatus();
     stream.setByteOrder(QDataStream::BigEndian);
     stream.setVersion(QDataStream::Qt_4_8);
 }
@@ -32,16 +36,46 @@ OxHmiBinaryFile::~OxHmiBinaryFile()
     m_stream.setDevice(nullptr);
 }
 
-void OxHmiBinaryFile::fileType(int type) { m_fileType = type; }
-void OxHmiBinaryFile::majorVersion(int version) { m_majorVersion = version; }
-void OxHmiBinaryFile::minorVersion(int version) { m_minorVersion = version; }
-int OxHmiBinaryFile::fileType() const { return m_fileType; }
-int OxHmiBinaryFile::majorVersion() const { return m_majorVersion; }
-int OxHmiBinaryFile::minorVersion() const { return m_minorVersion; }
-QByteArray OxHmiBinaryFile::identification() const { return m_identification; }
-QDataStream& OxHmiBinaryFile::dataStream() { return m_stream; }
-QString OxHmiBinaryFile::fileName() const { return m_fileName; }
-bool OxHmiBinaryFile::closeSucceeded() const { return m_closeSucceeded; }
+void OxHmiBinaryFile::fileType(int type)
+{
+    m_fileType = type;
+}
+void OxHmiBinaryFile::majorVersion(int version)
+{
+    m_majorVersion = version;
+}
+void OxHmiBinaryFile::minorVersion(int version)
+{
+    m_minorVersion = version;
+}
+int OxHmiBinaryFile::fileType() const
+{
+    return m_fileType;
+}
+int OxHmiBinaryFile::majorVersion() const
+{
+    return m_majorVersion;
+}
+int OxHmiBinaryFile::minorVersion() const
+{
+    return m_minorVersion;
+}
+QByteArray OxHmiBinaryFile::identification() const
+{
+    return m_identification;
+}
+QDataStream& OxHmiBinaryFile::dataStream()
+{
+    return m_stream;
+}
+QString OxHmiBinaryFile::fileName() const
+{
+    return m_fileName;
+}
+bool OxHmiBinaryFile::closeSucceeded() const
+{
+    return m_closeSucceeded;
+}
 
 bool OxHmiBinaryFile::open(QIODevice::OpenMode mode)
 {
@@ -76,7 +110,8 @@ bool OxHmiBinaryFile::open(QIODevice::OpenMode mode)
     const bool headerRead = m_stream.readRawData(magic, sizeof magic) == int(sizeof magic);
     m_stream >> type >> major >> minor >> size;
     if (!headerRead || std::memcmp(magic, Magic, sizeof Magic) != 0 ||
-        m_stream.status() != QDataStream::Ok || size > MaxIdentificationSize) {
+        m_stream.status() != QDataStream::Ok || size > MaxIdentificationSize ||
+        qint64(size) > file->bytesAvailable()) {
         m_stream.setDevice(nullptr);
         return false;
     }
@@ -98,7 +133,12 @@ void OxHmiBinaryFile::close()
 {
     if (m_mode == QIODevice::WriteOnly) {
         auto* file = static_cast<QSaveFile*>(m_device.get());
-        if (m_stream.status() != QDataStream::Ok) {
+        // QSaveFile::commit() of Qt 5 renames the temporary file over the
+        // target even when flushing its buffered bytes fails (a full disk, a
+        // file-size limit), which would replace a good file with a cut-off
+        // one. So the bytes are flushed here first, and any error cancels.
+        if (m_stream.status() != QDataStream::Ok || !file->flush() ||
+            file->error() != QFileDevice::NoError) {
             file->cancelWriting();
             file->commit();
             m_closeSucceeded = false;

@@ -21,7 +21,11 @@ bool isPlainName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-bool isFile(const QString& path) { return QFileInfo(path).isFile(); }
+// One file-status look-up; a directory of that name does not count.
+bool isFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
 
 } // namespace
 
@@ -45,7 +49,7 @@ long OxHmiFileAccessQt::searchFile(const QString& name, const QString& location,
         return -1;
     const QStringList directories = locationDirectories(location);
     for (int i = 0; i < directories.size(); ++i) {
-        const QString candidate = directories.at(i) + QLatin1Char('/') + name;
+        const QString candidate = QDir(directories.at(i)).filePath(name);
         if (isFile(candidate)) {
             path = candidate;
             return i;
@@ -65,10 +69,13 @@ long OxHmiFileAccessQt::searchFileLocationsWithWildcards(const QString& pattern,
 {
     long found = 0;
     for (const QString& directory : locationDirectories(location)) {
-        const QStringList names =
-            QDir(directory).entryList({pattern}, QDir::Files | QDir::Readable, QDir::Name);
+        // Names match case-sensitively, as the file system tells them apart;
+        // QDir::Name sorts by code unit, independent of the locale.
+        const QDir dir(directory);
+        const QStringList names = dir.entryList(
+            {pattern}, QDir::Files | QDir::Readable | QDir::CaseSensitive, QDir::Name);
         for (const QString& name : names)
-            list.append(directory + QLatin1Char('/') + name);
+            list.append(dir.filePath(name));
         found += names.size();
     }
     return found;
