@@ -11,8 +11,7 @@ void release(OxErrModuleCache* cache)
         delete cache;
 }
 
-template <typename Field>
-OxErrMap entriesOf(const OxErrSubModule* subModule, Field field)
+template <typename Field> OxErrMap entriesOf(const OxErrSubModule* subModule, Field field)
 {
     OxErrMap result;
     if (subModule) {

@@ -19,10 +19,15 @@ public:
     /// The code's own sub-module.
     const OxErrSubModule* findSubModule(long code);
 
-    /// Reads the catalogue of the code's module from "base", else "appl".
+    /// Reads the catalogue of the code's module from "base", else "appl"
+    /// ("appl" only when "base" has no file of that name). False, with module
+    /// untouched, when no file is found, the container values are not those
+    /// of a compiled catalogue or the payload does not decode completely.
     static bool loadModule(long code, OxErrModule& module);
 
-    /// Empties the cache and refills it from every installed catalogue.
+    /// Empties the cache and refills it from every installed catalogue that
+    /// loadModule would accept, each filed under the module code it records;
+    /// answers those codes (sign-extended) with the module names.
     OxErrMap rescan();
 
     /// Databases that refer to this cache.
