@@ -12,7 +12,13 @@ using namespace OxErrHeaderFormat;
 namespace {
 
 // What the line inside a block turned out to be.
-enum class BlockLine { End, Skip, PendingText, Define };
+enum class BlockLine
+{
+    End,
+    Skip,
+    PendingText,
+    Define
+};
 
 BlockLine classify(const QString& line, QLatin1String endMarker, QLatin1String textMarker)
 {
@@ -31,7 +37,8 @@ BlockLine classify(const QString& line, QLatin1String endMarker, QLatin1String t
 
 OxErrHeaderFileParser::OxErrHeaderFileParser() = default;
 OxErrHeaderFileParser::OxErrHeaderFileParser(const OxErrHeaderFileParser& other) = default;
-OxErrHeaderFileParser& OxErrHeaderFileParser::operator=(const OxErrHeaderFileParser& other) = default;
+OxErrHeaderFileParser&
+OxErrHeaderFileParser::operator=(const OxErrHeaderFileParser& other) = default;
 
 OxErrHeaderFileParser::~OxErrHeaderFileParser()
 {
@@ -115,11 +122,11 @@ bool OxErrHeaderFileParser::extractDefine(const QString& line, long& code, QStri
     if (converted)
         return true;
     if (define.value == successWord()) {
-        code = 0;
+        code = OxErrCode::toLong(OxErrCode::SuccessCode);
         return true;
     }
     if (define.value == failWord()) {
-        code = -1;
+        code = OxErrCode::toLong(OxErrCode::FailCode);
         return true;
     }
     errorMessage = QStringLiteral("File: %1, couldn't convert %2 to int")
@@ -188,7 +195,7 @@ bool OxErrHeaderFileParser::parseErrorCodes(QTextStream& stream, long subModuleC
             if (!extractDefine(line, pendingCode, pendingSymbol, errorMessage))
                 return false;
             const quint32 key = OxErrCode::bits(pendingCode);
-            if (key != 0 && key != 0xFFFFFFFFu) {
+            if (!OxErrCode::isReservedCode(key)) {
                 if (pendingText.isEmpty()) {
                     errorMessage = QStringLiteral("File: %1, error text is missing for %2")
                                        .arg(sourceFileName, pendingSymbol);
@@ -225,7 +232,7 @@ bool OxErrHeaderFileParser::parseSubModuleErrorCodes(QTextStream& stream,
     for (auto it = module.subModules.constBegin(); it != module.subModules.constEnd(); ++it) {
         if (it.value().symbol != subModuleSymbol)
             continue;
-        if (it.key() == 0xFFFFFFFFu)
+        if (it.key() == OxErrCode::FailCode)
             break;
         return parseErrorCodes(stream, OxErrCode::toLong(it.key()), errorMessage);
     }

@@ -23,7 +23,10 @@ int skip(const QString& line, int pos, bool (*accept)(QChar))
     return pos;
 }
 
-bool isSpace(QChar c) { return c.isSpace(); }
+bool isSpace(QChar c)
+{
+    return c.isSpace();
+}
 
 } // namespace
 

@@ -11,6 +11,8 @@
 // because parsing runs them on every line of catalogues with 100,000 defines.
 namespace OxErrHeaderFormat {
 
+// The words of the format, one per line.
+// clang-format off
 inline QLatin1String markerPrefix() { return QLatin1String("//**"); }
 inline QLatin1String commentPrefix() { return QLatin1String("//"); }
 
@@ -29,6 +31,7 @@ inline QLatin1String textMarker() { return QLatin1String("//**Text:"); }
 
 inline QLatin1String successWord() { return QLatin1String("OX_ERR_SUCCESS"); }
 inline QLatin1String failWord() { return QLatin1String("OX_ERR_FAIL"); }
+// clang-format on
 
 /// Group 1 of `//\*\*([a-zA-Z]*)` for a line that begins with "//**".
 QStringRef markerKeyword(const QString& line);
@@ -43,8 +46,9 @@ inline QStringRef pendingText(const QString& line, QLatin1String marker)
     return line.midRef(marker.size());
 }
 
-/// Searches `#\s*define\s*(\w*)\s*(\w*)`; both groups are empty where the
-/// expression does not match.
+/// Searches `#\s*define\s*(\w*)\s*(\w*)`. On a match both groups refer into
+/// the line (either may be empty); where the expression does not match both
+/// are null, and so empty.
 struct Define
 {
     QStringRef symbol;

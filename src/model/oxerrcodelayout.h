@@ -14,16 +14,25 @@ constexpr quint32 ErrorNumberMask = 0x000003FFu;
 
 /// The 32 bits of a code passed as `long` (which is 64 bits wide on some
 /// platforms).
-constexpr quint32 bits(long code) { return static_cast<quint32>(code); }
+constexpr quint32 bits(long code)
+{
+    return static_cast<quint32>(code);
+}
 
 /// A 32-bit value as the signed `long` that the interface hands out: the
 /// same 32 bits, sign-extended where `long` is wider.
-constexpr long toLong(quint32 code) { return static_cast<long>(static_cast<qint32>(code)); }
+constexpr long toLong(quint32 code)
+{
+    return static_cast<long>(static_cast<qint32>(code));
+}
 
+// The fields of a code, each masked in place.
+// clang-format off
 constexpr quint32 moduleCode(quint32 code) { return code & ModuleMask; }
 constexpr quint32 subModuleKey(quint32 code) { return code & SubModuleMask; }
 constexpr quint32 errorKey(quint32 code) { return code & ErrorKeyMask; }
 constexpr quint32 errorNumber(quint32 code) { return code & ErrorNumberMask; }
+// clang-format on
 
 /// Two code ranges whose errors are filed under the whole code.
 constexpr bool isWholeCodeKey(quint32 code)
@@ -40,6 +49,18 @@ constexpr quint32 lookupErrorKey(quint32 code)
 
 /// The sub-module key of the global sub-module.
 constexpr quint32 GlobalSubModuleKey = 0;
+
+/// The two reserved values, written OX_ERR_SUCCESS and OX_ERR_FAIL in
+/// headers. Neither is ever filed as an error entry; as a sub-module code the
+/// second means "no code", and no error codes are filed under it.
+constexpr quint32 SuccessCode = 0;
+constexpr quint32 FailCode = 0xFFFFFFFFu;
+
+/// Whether an error-code define with this value files no entry.
+constexpr bool isReservedCode(quint32 code)
+{
+    return code == SuccessCode || code == FailCode;
+}
 
 } // namespace OxErrCode
 
