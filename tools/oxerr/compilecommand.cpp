@@ -1,0 +1,96 @@
+#include "command.h"
+#include "console.h"
+#include "headerdiagnosis.h"
+
+#include <oxerr/oxerrheaderfileparser.h>
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
+#include <QtCore/QHash>
+
+namespace OxErrTool {
+namespace {
+
+const QString OutputOption = QStringLiteral("output");
+const QString KeepGoingOption = QStringLiteral("keep-going");
+
+// Compiles one header that has no errors. Returns false after reporting why
+// nothing was written.
+bool compileHeader(const QString& header, const QString& directory,
+                   QHash<QString, QString>& written, Console& console)
+{
+    OxErrHeaderFileParser converter;
+    const QString baseName = converter.outputFileBaseName(header);
+    const auto earlier = written.constFind(baseName);
+    if (earlier != written.constEnd()) {
+        console.diagnostic(header, 0, QStringLiteral("error"),
+                           QStringLiteral("module code %1 is also given by %2; nothing is written "
+                                          "for this header")
+                               .arg(baseName, *earlier));
+        return false;
+    }
+    const QString fileName = baseName + QLatin1String(".err");
+    const QString path = directory.isNull() ? fileName : QDir(directory).filePath(fileName);
+    QString message;
+    if (!converter.saveBinaryFile(path, message)) {
+        console.diagnostic(header, 0, QStringLiteral("error"), message);
+        return false;
+    }
+    written.insert(baseName, header);
+    console.out() << path << '\n';
+    return true;
+}
+
+Status run(const Invocation& invocation, Console& console)
+{
+    QString directory;
+    if (invocation.options.isSet(OutputOption)) {
+        directory = invocation.options.value(OutputOption);
+        if (directory.isEmpty() || !QDir().mkpath(directory)) {
+            console.message(
+                QStringLiteral("cannot create the output directory '%1'").arg(directory));
+            return InputError;
+        }
+    }
+    const bool keepGoing = invocation.options.isSet(KeepGoingOption);
+    Status status = Success;
+    QHash<QString, QString> written;
+    for (const QString& header : invocation.arguments) {
+        const HeaderDiagnosis diagnosis = diagnoseHeader(header);
+        diagnosis.report(console, header, true, false);
+        if (diagnosis.hasErrors() || !compileHeader(header, directory, written, console)) {
+            status = InputError;
+            if (!keepGoing)
+                break;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+Command compileCommand()
+{
+    return Command{
+        QStringLiteral("compile"),
+        QStringLiteral("[-o DIR] [--keep-going] HEADER..."),
+        QStringLiteral("Compile error headers into catalogue files (*.err)."),
+        QStringLiteral("Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
+                       "the path of every file written is printed. A header with an error (a\n"
+                       "parser message, no module code, or the module code of an earlier header\n"
+                       "of the same run) gets no file, and compiling stops there unless\n"
+                       "--keep-going is given. Warnings are shown as 'oxerr check' shows them."),
+        {QCommandLineOption({QStringLiteral("o"), OutputOption},
+                            QStringLiteral("Write the files into DIR (created if missing; default: "
+                                           "the current directory)."),
+                            QStringLiteral("DIR")),
+         QCommandLineOption(
+             KeepGoingOption,
+             QStringLiteral("Compile the other headers after a header with errors."))},
+        1,
+        QStringLiteral("HEADER"),
+        false,
+        run};
+}
+
+} // namespace OxErrTool

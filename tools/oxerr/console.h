@@ -1,0 +1,34 @@
+#ifndef OXERR_TOOL_CONSOLE_H
+#define OXERR_TOOL_CONSOLE_H
+
+#include "command.h"
+
+#include <QtCore/QTextStream>
+
+namespace OxErrTool {
+
+/// Where the tool speaks: data to standard output, messages to standard error.
+class Console
+{
+public:
+    Console();
+    ~Console();
+
+    QTextStream& out() { return m_out; }
+
+    /// "oxerr: TEXT" on standard error.
+    void message(const QString& text);
+    /// "FILE:LINE: SEVERITY: TEXT", without ":LINE" when line is 0.
+    void diagnostic(const QString& file, int line, const QString& severity, const QString& text);
+    /// One line on standard error: what is wrong with the command line and
+    /// where to read about it. Returns UsageError.
+    Status usageError(const QString& command, const QString& problem);
+
+private:
+    QTextStream m_out;
+    QTextStream m_err;
+};
+
+} // namespace OxErrTool
+
+#endif // OXERR_TOOL_CONSOLE_H

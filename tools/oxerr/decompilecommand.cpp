@@ -1,0 +1,108 @@
+#include "command.h"
+#include "console.h"
+
+#include <oxerr/oxerrheaderfileparser.h>
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
+#include <QtCore/QHash>
+
+namespace OxErrTool {
+namespace {
+
+const QString OutputOption = QStringLiteral("output");
+
+// The base name comes from the file's content: it must stay a plain file name
+// inside the output directory.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+}
+
+bool decompile(const QString& file, const QString& directory, QHash<QString, QString>& written,
+               Console& console)
+{
+    const QString error = QStringLiteral("error");
+    OxErrHeaderFileParser converter;
+    QString message;
+    if (!converter.parseBinaryFile(file, message)) {
+        console.diagnostic(file, 0, error, message);
+        return false;
+    }
+    const QString baseName = converter.outputFileBaseName(file);
+    if (!isPlainFileName(baseName)) {
+        console.diagnostic(file, 0, error,
+                           QStringLiteral("the catalogue's header name %1 is no plain file name; "
+                                          "nothing is written")
+                               .arg(baseName.isNull()
+                                        ? QStringLiteral("(null)")
+                                        : QLatin1Char('\'') + baseName + QLatin1Char('\'')));
+        return false;
+    }
+    const auto earlier = written.constFind(baseName);
+    if (earlier != written.constEnd()) {
+        console.diagnostic(file, 0, error,
+                           QStringLiteral("header %1.h is also made from %2; nothing is written "
+                                          "for this file")
+                               .arg(baseName, *earlier));
+        return false;
+    }
+    const QString fileName = baseName + QLatin1String(".h");
+    const QString path = directory.isNull() ? fileName : QDir(directory).filePath(fileName);
+    if (!converter.saveHeaderFile(path, message)) {
+        console.diagnostic(file, 0, error, message);
+        return false;
+    }
+    written.insert(baseName, file);
+    console.out() << path << '\n';
+    return true;
+}
+
+Status run(const Invocation& invocation, Console& console)
+{
+    for (const QString& file : invocation.arguments) {
+        if (!file.endsWith(QLatin1String(".err")))
+            return console.usageError(
+                QStringLiteral("decompile"),
+                QStringLiteral("'%1' is no compiled catalogue (*.err)").arg(file));
+    }
+    QString directory;
+    if (invocation.options.isSet(OutputOption)) {
+        directory = invocation.options.value(OutputOption);
+        if (directory.isEmpty() || !QDir().mkpath(directory)) {
+            console.message(
+                QStringLiteral("cannot create the output directory '%1'").arg(directory));
+            return InputError;
+        }
+    }
+    Status status = Success;
+    QHash<QString, QString> written;
+    for (const QString& file : invocation.arguments) {
+        if (!decompile(file, directory, written, console))
+            status = InputError;
+    }
+    return status;
+}
+
+} // namespace
+
+Command decompileCommand()
+{
+    return Command{
+        QStringLiteral("decompile"),
+        QStringLiteral("[-o DIR] FILE.err..."),
+        QStringLiteral("Turn compiled catalogues back into error headers."),
+        QStringLiteral("Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
+                       "it was compiled from; the path of every header written is printed."),
+        {QCommandLineOption({QStringLiteral("o"), OutputOption},
+                            QStringLiteral("Write the headers into DIR (created if missing; "
+                                           "default: the current directory)."),
+                            QStringLiteral("DIR"))},
+        1,
+        QStringLiteral("FILE.err"),
+        false,
+        run};
+}
+
+} // namespace OxErrTool

@@ -1,0 +1,220 @@
+#include "command.h"
+#include "console.h"
+
+#include <oxerr/oxerrversion.h>
+
+#include <QtCore/QCommandLineParser>
+
+#include <algorithm>
+
+namespace OxErrTool {
+namespace {
+
+// A lone negative number such as "-2144337919" is a code to look up, but the
+// option parser would take it for the short options 2, 1, 4...: it is carried
+// through the parser behind a private-use character and restored afterwards.
+const QChar NegativeMark(0xE000);
+
+bool isNegativeNumber(const QString& argument)
+{
+    if (argument.size() < 2 || argument.at(0) != QLatin1Char('-'))
+        return false;
+    return std::all_of(argument.begin() + 1, argument.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+QStringList protectNegativeNumbers(const QStringList& arguments,
+                                   const QList<QCommandLineOption>& options)
+{
+    QStringList valueOptions;
+    for (const QCommandLineOption& option : options) {
+        if (option.valueName().isEmpty())
+            continue;
+        for (const QString& name : option.names())
+            valueOptions << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    }
+    QStringList result;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        const bool isValue = !result.isEmpty() && valueOptions.contains(result.last());
+        if (!optionsEnded && !isValue && isNegativeNumber(argument))
+            result << NegativeMark + argument.mid(1);
+        else
+            result << argument;
+        if (argument == QLatin1String("--") && !isValue)
+            optionsEnded = true;
+    }
+    return result;
+}
+
+QStringList restoreNegativeNumbers(QStringList arguments)
+{
+    for (QString& argument : arguments) {
+        if (argument.startsWith(NegativeMark))
+            argument = QLatin1Char('-') + argument.mid(1);
+    }
+    return arguments;
+}
+
+QCommandLineOption helpOption()
+{
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("Show this help."));
+}
+
+QCommandLineOption versionOption()
+{
+    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                              QStringLiteral("Show the version of the tool and its library."));
+}
+
+// "Unknown option 'x'." reads as one clause of the hint line.
+QString problemOf(const QCommandLineParser& parser)
+{
+    QString text = parser.errorText();
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
+void writeOptions(QTextStream& out, const QList<QCommandLineOption>& options)
+{
+    QStringList left;
+    int width = 0;
+    for (const QCommandLineOption& option : options) {
+        QStringList names;
+        for (const QString& name : option.names())
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+        QString text = names.join(QStringLiteral(", "));
+        if (!option.valueName().isEmpty())
+            text += QStringLiteral(" <%1>").arg(option.valueName());
+        width = std::max(width, int(text.size()));
+        left << text;
+    }
+    out << "Options:\n";
+    for (int i = 0; i < options.size(); ++i)
+        out << "  " << left.at(i).leftJustified(width + 2) << options.at(i).description() << '\n';
+}
+
+void writeToolHelp(QTextStream& out)
+{
+    out << "Usage: oxerr COMMAND [OPTIONS] [ARGUMENTS]\n"
+           "\n"
+           "Compiles annotated error headers into catalogue files (*.err), turns them back\n"
+           "into headers, checks headers, and answers questions about error codes.\n"
+           "\n"
+           "Commands:\n";
+    for (const Command& command : allCommands())
+        out << "  " << command.name.leftJustified(11) << command.summary << '\n';
+    out << "  " << QStringLiteral("help").leftJustified(11) << "Show the usage of a command.\n\n";
+    writeOptions(out, {helpOption(), versionOption()});
+    out << "\n"
+           "Exit status: 0 success, 1 an input has errors or a code is unknown, 2 wrong usage.\n"
+           "Run 'oxerr help COMMAND' for the options of a command.\n";
+}
+
+void writeCommandHelp(QTextStream& out, const Command& command)
+{
+    out << "Usage: oxerr " << command.name << ' ' << command.syntax << "\n\n"
+        << command.summary << '\n';
+    if (!command.description.isEmpty())
+        out << '\n' << command.description << '\n';
+    out << '\n';
+    writeOptions(out, command.options + QList<QCommandLineOption>{helpOption()});
+}
+
+// The version and build lines of the library's version-identification text.
+void writeVersion(QTextStream& out)
+{
+    const QStringList lines = QString::fromLatin1(oxVerGetVersion()).split(QLatin1Char('\n'));
+    out << "oxerr " << lines.value(1) << '\n' << "build " << lines.value(2) << '\n';
+}
+
+const Command* findCommand(const QList<Command>& commands, const QString& name)
+{
+    for (const Command& command : commands) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+Status runCommand(const Command& command, const QStringList& arguments, Console& console)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help = helpOption();
+    parser.addOptions(command.options);
+    parser.addOption(help);
+    QStringList commandLine{QStringLiteral("oxerr")};
+    commandLine += command.takesNegativeNumbers ? protectNegativeNumbers(arguments, command.options)
+                                                : arguments;
+    if (!parser.parse(commandLine))
+        return console.usageError(command.name, problemOf(parser));
+    if (parser.isSet(help)) {
+        writeCommandHelp(console.out(), command);
+        return Success;
+    }
+    const QStringList positional = restoreNegativeNumbers(parser.positionalArguments());
+    if (positional.size() < command.minArguments)
+        return console.usageError(command.name,
+                                  QStringLiteral("missing %1").arg(command.argumentName));
+    if (command.minArguments == 0 && !positional.isEmpty())
+        return console.usageError(
+            command.name, QStringLiteral("unexpected argument '%1'").arg(positional.first()));
+    return command.run(Invocation{parser, positional}, console);
+}
+
+} // namespace
+
+QList<Command> allCommands()
+{
+    return {compileCommand(), decompileCommand(), checkCommand(),
+            dumpCommand(),    lookupCommand(),    listCommand()};
+}
+
+Status run(const QStringList& commandLine, Console& console)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help = helpOption();
+    const QCommandLineOption version = versionOption();
+    parser.addOption(help);
+    parser.addOption(version);
+    // Everything after the command's name belongs to the command.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    if (!parser.parse(commandLine))
+        return console.usageError(QString(), problemOf(parser));
+    if (parser.isSet(help)) {
+        writeToolHelp(console.out());
+        return Success;
+    }
+    if (parser.isSet(version)) {
+        writeVersion(console.out());
+        return Success;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return console.usageError(QString(), QStringLiteral("no command given"));
+
+    const QList<Command> commands = allCommands();
+    const QString name = positional.first();
+    if (name == QLatin1String("help")) {
+        if (positional.size() == 1) {
+            writeToolHelp(console.out());
+            return Success;
+        }
+        if (positional.size() > 2)
+            return console.usageError(QString(), QStringLiteral("help takes one command"));
+        const Command* command = findCommand(commands, positional.at(1));
+        if (!command)
+            return console.usageError(QString(),
+                                      QStringLiteral("unknown command '%1'").arg(positional.at(1)));
+        writeCommandHelp(console.out(), *command);
+        return Success;
+    }
+    const Command* command = findCommand(commands, name);
+    if (!command)
+        return console.usageError(QString(), QStringLiteral("unknown command '%1'").arg(name));
+    return runCommand(*command, positional.mid(1), console);
+}
+
+} // namespace OxErrTool

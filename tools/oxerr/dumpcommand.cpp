@@ -1,0 +1,89 @@
+#include "command.h"
+#include "console.h"
+#include "headerdiagnosis.h"
+#include "output.h"
+
+#include "header/oxerrparseraccess.h"
+
+#include <oxerr/oxerrheaderfileparser.h>
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QFileInfo>
+
+namespace OxErrTool {
+namespace {
+
+const QString JsonOption = QStringLiteral("json");
+
+// Reads a compiled catalogue or a header (told apart by the ".err" suffix,
+// as the converter does) and reports its errors. False when nothing could be
+// read at all.
+bool readCatalogue(const QString& file, OxErrHeaderFileParser& converter, bool& hasErrors,
+                   Console& console)
+{
+    QString message;
+    if (file.endsWith(QLatin1String(".err"))) {
+        hasErrors = !converter.parseBinaryFile(file, message);
+        if (hasErrors)
+            console.diagnostic(file, 0, QStringLiteral("error"), message);
+        return !hasErrors;
+    }
+    const HeaderDiagnosis diagnosis = diagnoseHeader(file);
+    diagnosis.report(console, file, false, false);
+    hasErrors = diagnosis.hasErrors();
+    // A header that opens is shown with whatever the parser filed.
+    if (!converter.parseHeaderFile(file, message) && !QFileInfo(file).isFile())
+        return false;
+    return true;
+}
+
+Status run(const Invocation& invocation, Console& console)
+{
+    const bool json = invocation.options.isSet(JsonOption);
+    Status status = Success;
+    QJsonArray modules;
+    bool first = true;
+    for (const QString& file : invocation.arguments) {
+        OxErrHeaderFileParser converter;
+        bool hasErrors = false;
+        const bool read = readCatalogue(file, converter, hasErrors, console);
+        if (hasErrors)
+            status = InputError;
+        if (!read)
+            continue;
+        const OxErrModule& module = OxErrParserAccess::module(converter);
+        if (json) {
+            modules.append(moduleJson(file, module));
+        } else {
+            if (!first)
+                console.out() << '\n';
+            writeModuleListing(console.out(), file, module);
+            first = false;
+        }
+    }
+    if (json)
+        writeJson(console.out(), modules);
+    return status;
+}
+
+} // namespace
+
+Command dumpCommand()
+{
+    return Command{
+        QStringLiteral("dump"),
+        QStringLiteral("[--json] FILE..."),
+        QStringLiteral("Show the catalogue of headers or compiled catalogues."),
+        QStringLiteral(
+            "A FILE whose name ends in .err is read as a compiled catalogue, any other as a\n"
+            "header. The listing shows the module's fields, then every sub-module in key\n"
+            "order with its entries; --json writes an array with one object per file. Codes\n"
+            "are written 0xXXXXXXXX; a null text is null, an empty one \"\"."),
+        {QCommandLineOption(JsonOption, QStringLiteral("Write JSON instead of the listing."))},
+        1,
+        QStringLiteral("FILE"),
+        false,
+        run};
+}
+
+} // namespace OxErrTool

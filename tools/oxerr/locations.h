@@ -1,0 +1,23 @@
+#ifndef OXERR_TOOL_LOCATIONS_H
+#define OXERR_TOOL_LOCATIONS_H
+
+#include <QtCore/QCommandLineOption>
+#include <QtCore/QList>
+
+QT_BEGIN_NAMESPACE
+class QCommandLineParser;
+QT_END_NAMESPACE
+
+namespace OxErrTool {
+
+/// --base DIR and --appl DIR, each repeatable.
+QList<QCommandLineOption> locationOptions();
+
+/// Points the locations "base" and "appl" at the directories given on the
+/// command line, for this process, before the database asks for them. A
+/// location without an option keeps what the environment says.
+void applyLocationOptions(const QCommandLineParser& options);
+
+} // namespace OxErrTool
+
+#endif // OXERR_TOOL_LOCATIONS_H

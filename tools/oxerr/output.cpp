@@ -1,0 +1,165 @@
+#include "output.h"
+
+#include "model/oxerrcodelayout.h"
+
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonValue>
+#include <QtCore/QTextStream>
+
+#include <algorithm>
+
+namespace OxErrTool {
+namespace {
+
+QJsonValue jsonText(const QString& text)
+{
+    return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+QString codeOf(int code)
+{
+    return hexCode(OxErrCode::bits(code));
+}
+
+// "0x00000400", or "0x00000400 (code 0x00000800)" where a record's own code
+// differs from the key it is filed under.
+QString keyAndCode(quint32 key, int code)
+{
+    if (OxErrCode::bits(code) == key)
+        return hexCode(key);
+    return QStringLiteral("%1 (code %2)").arg(hexCode(key), codeOf(code));
+}
+
+// Symbols are identifiers and stand bare; anything else is quoted.
+QString symbolText(const QString& symbol)
+{
+    const bool bare = !symbol.isEmpty() && std::all_of(symbol.begin(), symbol.end(), [](QChar c) {
+        return c == QLatin1Char('_') || (c.unicode() < 128 && c.isLetterOrNumber());
+    });
+    return bare ? symbol : quoted(symbol);
+}
+
+} // namespace
+
+QString hexCode(quint32 code)
+{
+    return QString::asprintf("0x%08X", code);
+}
+
+QString quoted(const QString& text)
+{
+    if (text.isNull())
+        return QStringLiteral("null");
+    QString result = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            result += QLatin1Char('\\') + c;
+        else if (c == QLatin1Char('\n'))
+            result += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            result += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            result += QLatin1String("\\t");
+        else if (c.unicode() < 0x20)
+            result += QString::asprintf("\\x%02X", unsigned(c.unicode()));
+        else
+            result += c;
+    }
+    return result + QLatin1Char('"');
+}
+
+QJsonObject moduleJson(const QString& file, const OxErrModule& module)
+{
+    QJsonArray subModules;
+    for (auto sub = module.subModules.constBegin(); sub != module.subModules.constEnd(); ++sub) {
+        QJsonArray entries;
+        for (auto entry = sub->errorCodes.constBegin(); entry != sub->errorCodes.constEnd();
+             ++entry) {
+            entries.append(QJsonObject{{QStringLiteral("key"), hexCode(entry.key())},
+                                       {QStringLiteral("code"), codeOf(entry->code)},
+                                       {QStringLiteral("symbol"), jsonText(entry->symbol)},
+                                       {QStringLiteral("text"), jsonText(entry->text)}});
+        }
+        subModules.append(QJsonObject{{QStringLiteral("key"), hexCode(sub.key())},
+                                      {QStringLiteral("code"), codeOf(sub->code)},
+                                      {QStringLiteral("name"), jsonText(sub->name)},
+                                      {QStringLiteral("symbol"), jsonText(sub->symbol)},
+                                      {QStringLiteral("errorCodes"), entries}});
+    }
+    return QJsonObject{{QStringLiteral("file"), file},
+                       {QStringLiteral("moduleCode"), codeOf(module.moduleCode)},
+                       {QStringLiteral("moduleName"), jsonText(module.moduleName)},
+                       {QStringLiteral("textFile"), jsonText(module.textFile)},
+                       {QStringLiteral("textContext"), jsonText(module.textContext)},
+                       {QStringLiteral("headerBaseName"), jsonText(module.headerBaseName)},
+                       {QStringLiteral("subModules"), subModules}};
+}
+
+void writeModuleListing(QTextStream& out, const QString& file, const OxErrModule& module)
+{
+    out << file << '\n'
+        << "  module        " << codeOf(module.moduleCode) << ' ' << quoted(module.moduleName)
+        << '\n'
+        << "  text file     " << quoted(module.textFile) << '\n'
+        << "  text context  " << quoted(module.textContext) << '\n'
+        << "  header        " << quoted(module.headerBaseName) << '\n';
+    for (auto sub = module.subModules.constBegin(); sub != module.subModules.constEnd(); ++sub) {
+        out << "  sub-module " << keyAndCode(sub.key(), sub->code) << ' ' << symbolText(sub->symbol)
+            << ' ' << quoted(sub->name) << '\n';
+        for (auto entry = sub->errorCodes.constBegin(); entry != sub->errorCodes.constEnd();
+             ++entry)
+            out << "    " << keyAndCode(entry.key(), entry->code) << ' '
+                << symbolText(entry->symbol) << ' ' << quoted(entry->text) << '\n';
+    }
+}
+
+QJsonObject answerJson(const CodeAnswer& answer)
+{
+    return QJsonObject{
+        {QStringLiteral("code"), hexCode(answer.code)},
+        {QStringLiteral("known"), answer.isKnown()},
+        {QStringLiteral("moduleCode"), hexCode(OxErrCode::moduleCode(answer.code))},
+        {QStringLiteral("moduleName"), jsonText(answer.moduleName)},
+        {QStringLiteral("subModuleKey"), hexCode(OxErrCode::subModuleKey(answer.code))},
+        {QStringLiteral("subModuleName"), jsonText(answer.subModuleName)},
+        {QStringLiteral("subModuleSymbol"), jsonText(answer.subModuleSymbol)},
+        {QStringLiteral("errorSymbol"), jsonText(answer.errorSymbol)},
+        {QStringLiteral("errorText"), jsonText(answer.errorText)},
+        {QStringLiteral("fromGlobalSubModule"), answer.fromGlobalSubModule}};
+}
+
+void writeAnswerListing(QTextStream& out, const CodeAnswer& answer)
+{
+    out << hexCode(answer.code) << '\n'
+        << "  module      " << hexCode(OxErrCode::moduleCode(answer.code)) << ' '
+        << quoted(answer.moduleName) << '\n'
+        << "  sub-module  " << hexCode(OxErrCode::subModuleKey(answer.code)) << ' '
+        << symbolText(answer.subModuleSymbol) << ' ' << quoted(answer.subModuleName) << '\n'
+        << "  error       " << symbolText(answer.errorSymbol) << ' ' << quoted(answer.errorText);
+    if (answer.fromGlobalSubModule)
+        out << " (from the global sub-module)";
+    out << '\n';
+}
+
+QJsonArray moduleListJson(const OxErrMap& modules)
+{
+    QJsonArray result;
+    for (auto it = modules.constBegin(); it != modules.constEnd(); ++it)
+        result.append(
+            QJsonObject{{QStringLiteral("moduleCode"), hexCode(OxErrCode::bits(it.key()))},
+                        {QStringLiteral("moduleName"), jsonText(it.value())}});
+    return result;
+}
+
+void writeModuleList(QTextStream& out, const OxErrMap& modules)
+{
+    for (auto it = modules.constBegin(); it != modules.constEnd(); ++it)
+        out << hexCode(OxErrCode::bits(it.key())) << ' ' << it.value() << '\n';
+}
+
+void writeJson(QTextStream& out, const QJsonArray& array)
+{
+    out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+} // namespace OxErrTool
