@@ -9,32 +9,6 @@
 
 using namespace OxErrHeaderFormat;
 
-namespace {
-
-// What the line inside a block turned out to be.
-enum class BlockLine
-{
-    End,
-    Skip,
-    PendingText,
-    Define
-};
-
-BlockLine classify(const QString& line, QLatin1String endMarker, QLatin1String textMarker)
-{
-    if (line.startsWith(endMarker))
-        return BlockLine::End;
-    if (line.isEmpty())
-        return BlockLine::Skip;
-    if (line.startsWith(commentPrefix()) && !line.startsWith(markerPrefix()))
-        return BlockLine::Skip;
-    if (line.startsWith(textMarker))
-        return BlockLine::PendingText;
-    return BlockLine::Define;
-}
-
-} // namespace
-
 OxErrHeaderFileParser::OxErrHeaderFileParser() = default;
 OxErrHeaderFileParser::OxErrHeaderFileParser(const OxErrHeaderFileParser& other) = default;
 OxErrHeaderFileParser&
@@ -141,7 +115,7 @@ bool OxErrHeaderFileParser::parseSubModules(QTextStream& stream, QString& errorM
     long pendingCode = -1;
     while (!stream.atEnd()) {
         const QString line = stream.readLine().trimmed();
-        switch (classify(line, endSubModulesMarker(), nameMarker())) {
+        switch (classifyBlockLine(line, endSubModulesMarker(), nameMarker())) {
         case BlockLine::End:
             return true;
         case BlockLine::Skip:
@@ -183,7 +157,7 @@ bool OxErrHeaderFileParser::parseErrorCodes(QTextStream& stream, long subModuleC
     long pendingCode = -1;
     while (!stream.atEnd()) {
         const QString line = stream.readLine().trimmed();
-        switch (classify(line, endErrorCodesMarker(), textMarker())) {
+        switch (classifyBlockLine(line, endErrorCodesMarker(), textMarker())) {
         case BlockLine::End:
             return true;
         case BlockLine::Skip:

@@ -33,6 +33,31 @@ inline QLatin1String successWord() { return QLatin1String("OX_ERR_SUCCESS"); }
 inline QLatin1String failWord() { return QLatin1String("OX_ERR_FAIL"); }
 // clang-format on
 
+/// What a trimmed line inside a block is, asked in this order: the block's end
+/// marker, a blank or plain comment line, the pending name or text marker;
+/// anything else must be a define.
+enum class BlockLine
+{
+    End,
+    Skip,
+    PendingText,
+    Define
+};
+
+inline BlockLine classifyBlockLine(const QString& line, QLatin1String endMarker,
+                                   QLatin1String textMarker)
+{
+    if (line.startsWith(endMarker))
+        return BlockLine::End;
+    if (line.isEmpty())
+        return BlockLine::Skip;
+    if (line.startsWith(commentPrefix()) && !line.startsWith(markerPrefix()))
+        return BlockLine::Skip;
+    if (line.startsWith(textMarker))
+        return BlockLine::PendingText;
+    return BlockLine::Define;
+}
+
 /// Group 1 of `//\*\*([a-zA-Z]*)` for a line that begins with "//**".
 QStringRef markerKeyword(const QString& line);
 

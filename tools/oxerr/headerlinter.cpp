@@ -15,28 +15,6 @@ QString hex(quint32 value)
     return QString::asprintf("0x%08X", value);
 }
 
-// What a line inside a block is, in the order in which the parser asks.
-enum class BlockLine
-{
-    End,
-    Skip,
-    PendingText,
-    Define
-};
-
-BlockLine classify(const QString& line, QLatin1String endMarker, QLatin1String textMarker)
-{
-    if (line.startsWith(endMarker))
-        return BlockLine::End;
-    if (line.isEmpty())
-        return BlockLine::Skip;
-    if (line.startsWith(commentPrefix()) && !line.startsWith(markerPrefix()))
-        return BlockLine::Skip;
-    if (line.startsWith(textMarker))
-        return BlockLine::PendingText;
-    return BlockLine::Define;
-}
-
 // Every keyword of the format, longest first where one begins another.
 const QLatin1String KnownKeywords[] = {QLatin1String("ErrBeginGlobalErrorCodes"),
                                        QLatin1String("ErrBeginSubModules"),
@@ -226,7 +204,7 @@ void HeaderLinter::subModuleBlock(QTextStream& stream)
     QString pendingName;
     while (!stream.atEnd()) {
         const QString line = nextLine(stream);
-        switch (classify(line, endSubModulesMarker(), nameMarker())) {
+        switch (classifyBlockLine(line, endSubModulesMarker(), nameMarker())) {
         case BlockLine::End:
             return;
         case BlockLine::Skip:
@@ -269,7 +247,7 @@ void HeaderLinter::errorCodeBlock(QTextStream& stream, quint32 subModuleKey)
     QString pending;
     while (!stream.atEnd()) {
         const QString line = nextLine(stream);
-        switch (classify(line, endErrorCodesMarker(), textMarker())) {
+        switch (classifyBlockLine(line, endErrorCodesMarker(), textMarker())) {
         case BlockLine::End:
             return;
         case BlockLine::Skip:
@@ -282,7 +260,7 @@ void HeaderLinter::errorCodeBlock(QTextStream& stream, quint32 subModuleKey)
             QString symbol;
             if (!define(line, value, symbol))
                 return;
-            if (value == 0 || value == 0xFFFFFFFFu) {
+            if (OxErrCode::isReservedCode(value)) {
                 defineSymbol(symbol);
                 pending.clear();
                 break;
@@ -345,7 +323,7 @@ void HeaderLinter::subModuleErrorBlock(QTextStream& stream, const QString& symbo
     for (auto it = m_subModules.constBegin(); it != m_subModules.constEnd(); ++it) {
         if (it->filed.symbol != symbol)
             continue;
-        if (it.key() == 0xFFFFFFFFu)
+        if (it.key() == OxErrCode::FailCode)
             break;
         errorCodeBlock(stream, it.key());
         return;
@@ -369,7 +347,7 @@ bool HeaderLinter::define(const QString& line, quint32& value, QString& symbol)
         return true;
     }
     if (found.value == failWord()) {
-        value = 0xFFFFFFFFu;
+        value = OxErrCode::FailCode;
         return true;
     }
     parserError(m_line, QStringLiteral("File: %1, couldn't convert %2 to int")
