@@ -21,6 +21,12 @@ template <typename Field> OxErrMap entriesOf(const OxErrSubModule* subModule, Fi
     return result;
 }
 
+// A found record's string, or the null string when there is no record.
+template <typename Record> QString fieldOf(const Record* record, QString Record::*field)
+{
+    return record ? record->*field : QString();
+}
+
 } // namespace
 
 OxErrDataBase::OxErrDataBase() : moduleCache(new OxErrModuleCache) {}
@@ -46,32 +52,27 @@ OxErrDataBase::~OxErrDataBase()
 
 QString OxErrDataBase::getModuleName(long code)
 {
-    const OxErrModule* module = moduleCache->findModule(code);
-    return module ? module->moduleName : QString();
+    return fieldOf(moduleCache->findModule(code), &OxErrModule::moduleName);
 }
 
 QString OxErrDataBase::getSubModuleName(long code)
 {
-    const OxErrSubModule* subModule = moduleCache->findSubModule(code);
-    return subModule ? subModule->name : QString();
+    return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::name);
 }
 
 QString OxErrDataBase::getSubModuleSymbol(long code)
 {
-    const OxErrSubModule* subModule = moduleCache->findSubModule(code);
-    return subModule ? subModule->symbol : QString();
+    return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::symbol);
 }
 
 QString OxErrDataBase::getErrorText(long code)
 {
-    const OxErrSymbolText* entry = moduleCache->findSymbolText(code);
-    return entry ? entry->text : QString();
+    return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::text);
 }
 
 QString OxErrDataBase::getErrorSymbol(long code)
 {
-    const OxErrSymbolText* entry = moduleCache->findSymbolText(code);
-    return entry ? entry->symbol : QString();
+    return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::symbol);
 }
 
 OxErrMap OxErrDataBase::queryErrorModules()
