@@ -8,10 +8,20 @@
 
 namespace {
 
-const OxErrSymbolText* findEntry(const OxErrSubModule& subModule, quint32 key)
+// Qt 5 hashes an integer to itself and picks its bucket by the remainder
+// modulo a prime close to a power of two, which crowds codes that differ only
+// in their module and sub-module fields into a few buckets. The indexes file
+// every code multiplied by an odd constant instead: a one-to-one mapping of
+// the 32 bits that spreads them.
+constexpr quint32 spread(quint32 code)
 {
-    const auto it = subModule.errorCodes.constFind(key);
-    return it == subModule.errorCodes.constEnd() ? nullptr : &*it;
+    return code * 0x9E3779B1u;
+}
+
+const OxErrSymbolText* findIndexed(const QHash<quint32, OxErrSymbolText>& index, quint32 code)
+{
+    const auto it = index.constFind(spread(code));
+    return it == index.constEnd() ? nullptr : &*it;
 }
 
 const OxErrSubModule* findIn(const OxErrModule& module, quint32 key)
@@ -43,7 +53,44 @@ const OxErrModule* OxErrModuleCache::findModule(long code)
     OxErrModule module;
     if (!loadModule(code, module))
         return nullptr;
-    return &*modules.insert(moduleCode, module);
+    const OxErrModule* cached = &*modules.insert(moduleCode, module);
+    indexModule(moduleCode, *cached);
+    return cached;
+}
+
+void OxErrModuleCache::indexModule(quint32 moduleCode, const OxErrModule& module)
+{
+    // findModule never asks for a key with bits outside the module field.
+    if (OxErrCode::moduleCode(moduleCode) != moduleCode)
+        return;
+    // Of equal keys (a damaged file may hold some) constFind finds the first
+    // in the map; the later ones are never found and are not filed.
+    bool firstSub = true;
+    quint32 previousSub = 0;
+    for (auto sub = module.subModules.constBegin(); sub != module.subModules.constEnd(); ++sub) {
+        const quint32 subKey = sub.key();
+        if (!firstSub && subKey == previousSub)
+            continue;
+        firstSub = false;
+        previousSub = subKey;
+        bool firstEntry = true;
+        quint32 previousEntry = 0;
+        for (auto entry = sub->errorCodes.constBegin(); entry != sub->errorCodes.constEnd();
+             ++entry) {
+            const quint32 key = entry.key();
+            if (!firstEntry && key == previousEntry)
+                continue;
+            firstEntry = false;
+            previousEntry = key;
+            if (subKey == OxErrCode::GlobalSubModuleKey && OxErrCode::errorKey(key) == key)
+                globalEntries.insert(spread(moduleCode | key), *entry);
+            // The only code that can find this entry in its own sub-module.
+            const quint32 code = OxErrCode::isWholeCodeKey(key) ? key : (moduleCode | subKey | key);
+            if (OxErrCode::moduleCode(code) == moduleCode &&
+                OxErrCode::subModuleKey(code) == subKey && OxErrCode::lookupErrorKey(code) == key)
+                ownEntries.insert(spread(code), *entry);
+        }
+    }
 }
 
 const OxErrSubModule* OxErrModuleCache::findSubModule(long code)
@@ -54,17 +101,16 @@ const OxErrSubModule* OxErrModuleCache::findSubModule(long code)
 
 const OxErrSymbolText* OxErrModuleCache::findSymbolText(long code)
 {
+    // The indexes hold cached modules only: a hit needs no module search.
     const quint32 bits = OxErrCode::bits(code);
-    const OxErrModule* module = findModule(code);
-    if (!module)
+    if (const OxErrSymbolText* entry = findIndexed(ownEntries, bits))
+        return entry;
+    if (!findModule(code))
         return nullptr;
-    if (const OxErrSubModule* own = findIn(*module, OxErrCode::subModuleKey(bits))) {
-        if (const OxErrSymbolText* entry = findEntry(*own, OxErrCode::lookupErrorKey(bits)))
-            return entry;
-    }
-    if (const OxErrSubModule* global = findIn(*module, OxErrCode::GlobalSubModuleKey))
-        return findEntry(*global, OxErrCode::errorKey(bits));
-    return nullptr;
+    // The module may have been read just now.
+    if (const OxErrSymbolText* entry = findIndexed(ownEntries, bits))
+        return entry;
+    return findIndexed(globalEntries, OxErrCode::moduleCode(bits) | OxErrCode::errorKey(bits));
 }
 
 OxErrMap OxErrModuleCache::rescan()
@@ -83,6 +129,8 @@ OxErrMap OxErrModuleCache::rescan()
     }
 
     modules.clear();
+    ownEntries.clear();
+    globalEntries.clear();
     OxErrMap result;
     for (const QString& path : qAsConst(paths)) {
         OxErrModule module;
@@ -92,5 +140,7 @@ OxErrMap OxErrModuleCache::rescan()
         result.insert(OxErrCode::toLong(moduleCode), module.moduleName);
         modules.insert(moduleCode, module);
     }
+    for (auto it = modules.constBegin(); it != modules.constEnd(); ++it)
+        indexModule(it.key(), *it);
     return result;
 }

@@ -4,6 +4,7 @@
 #include <oxerr/oxerrrecords.h>
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QHash>
 #include <QtCore/QMap>
 
 // The modules a database (and its copies) has read, by module code. Pointers
@@ -34,7 +35,20 @@ public:
     QAtomicInt references{1};
 
 private:
+    /// Files the entries of the module cached under moduleCode in the two
+    /// indexes below.
+    void indexModule(quint32 moduleCode, const OxErrModule& module);
+
     QMap<unsigned int, OxErrModule> modules;
+    // What findSymbolText finds, computed once per cached module, so that a
+    // question costs one hash search instead of three tree searches: entries
+    // answered from the code's own sub-module, by code; entries of the global
+    // sub-module, by module code and masked error key (each key spread over
+    // the buckets). The copies share their strings with the records in
+    // modules and are emptied with them; findSymbolText hands out pointers to
+    // them.
+    QHash<quint32, OxErrSymbolText> ownEntries;
+    QHash<quint32, OxErrSymbolText> globalEntries;
 };
 
 #endif // OXERR_MODULECACHE_H

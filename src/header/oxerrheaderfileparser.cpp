@@ -92,7 +92,7 @@ bool OxErrHeaderFileParser::extractDefine(const QString& line, long& code, QStri
     const Define define = matchDefine(line);
     symbol = define.symbol.toString();
     bool converted = false;
-    code = OxErrCode::toLong(define.value.toUInt(&converted, 16));
+    code = OxErrCode::toLong(hexValue(define.value, &converted));
     if (converted)
         return true;
     if (define.value == successWord()) {

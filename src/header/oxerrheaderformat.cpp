@@ -12,7 +12,23 @@ bool isAsciiLetter(QChar c)
 // QRegExp's \w: a letter, a digit, a mark or the underscore.
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
+    const ushort u = c.unicode();
+    // No ASCII character is a mark.
+    if (u < 0x80)
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+               u == '_';
+    return c.isLetterOrNumber() || c.isMark();
+}
+
+int hexDigit(ushort u)
+{
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
 }
 
 int skip(const QString& line, int pos, bool (*accept)(QChar))
@@ -65,6 +81,33 @@ Define matchDefine(const QString& line)
                 line.midRef(valueStart, valueEnd - valueStart)};
     }
     return {};
+}
+
+quint32 hexValue(const QStringRef& word, bool* ok)
+{
+    const QChar* c = word.unicode();
+    int size = word.size();
+    if (size > 2 && c[0] == QLatin1Char('0') &&
+        (c[1] == QLatin1Char('x') || c[1] == QLatin1Char('X'))) {
+        c += 2;
+        size -= 2;
+    }
+    // At most eight digits cannot exceed 0xFFFFFFFF.
+    if (size >= 1 && size <= 8) {
+        quint32 value = 0;
+        int i = 0;
+        for (; i < size; ++i) {
+            const int digit = hexDigit(c[i].unicode());
+            if (digit < 0)
+                break;
+            value = (value << 4) | quint32(digit);
+        }
+        if (i == size) {
+            *ok = true;
+            return value;
+        }
+    }
+    return word.toUInt(ok, 16);
 }
 
 } // namespace OxErrHeaderFormat

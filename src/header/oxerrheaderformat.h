@@ -47,6 +47,10 @@ enum class BlockLine
 inline BlockLine classifyBlockLine(const QString& line, QLatin1String endMarker,
                                    QLatin1String textMarker)
 {
+    // Markers and comments begin with a slash: any other non-blank line is a
+    // define line (the common case, decided without the prefix tests).
+    if (!line.isEmpty() && line.at(0) != QLatin1Char('/'))
+        return BlockLine::Define;
     if (line.startsWith(endMarker))
         return BlockLine::End;
     if (line.isEmpty())
@@ -80,6 +84,11 @@ struct Define
     QStringRef value;
 };
 Define matchDefine(const QString& line);
+
+/// The value word converted exactly as QString::toUInt(ok, 16) converts it.
+/// The common spelling (an optional 0x or 0X and one to eight hexadecimal
+/// digits) is converted here; every other word is left to Qt.
+quint32 hexValue(const QStringRef& word, bool* ok);
 
 } // namespace OxErrHeaderFormat
 
