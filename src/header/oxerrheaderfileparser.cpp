@@ -43,8 +43,9 @@ bool OxErrHeaderFileParser::parseHeaderFile(const QString& fileName, QString& er
     sourceFileName = fileName;
 
     bool status = true;
+    QString line;
     while (status && !stream.atEnd()) {
-        const QString line = stream.readLine().trimmed();
+        readTrimmedLine(stream, line);
         if (!line.startsWith(markerPrefix()))
             continue;
         const QStringRef keyword = markerKeyword(line);
@@ -79,8 +80,10 @@ bool OxErrHeaderFileParser::isErrorHeaderFile(const QString& fileName)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QTextStream stream(&file);
+    QString line;
     while (!stream.atEnd()) {
-        if (stream.readLine().trimmed().startsWith(markerPrefix()))
+        readTrimmedLine(stream, line);
+        if (line.startsWith(markerPrefix()))
             return true;
     }
     return false;
@@ -113,8 +116,9 @@ bool OxErrHeaderFileParser::parseSubModules(QTextStream& stream, QString& errorM
     QString pendingName;
     QString pendingSymbol;
     long pendingCode = -1;
+    QString line;
     while (!stream.atEnd()) {
-        const QString line = stream.readLine().trimmed();
+        readTrimmedLine(stream, line);
         switch (classifyBlockLine(line, endSubModulesMarker(), nameMarker())) {
         case BlockLine::End:
             return true;
@@ -155,8 +159,9 @@ bool OxErrHeaderFileParser::parseErrorCodes(QTextStream& stream, long subModuleC
     QString pendingText;
     QString pendingSymbol;
     long pendingCode = -1;
+    QString line;
     while (!stream.atEnd()) {
-        const QString line = stream.readLine().trimmed();
+        readTrimmedLine(stream, line);
         switch (classifyBlockLine(line, endErrorCodesMarker(), textMarker())) {
         case BlockLine::End:
             return true;

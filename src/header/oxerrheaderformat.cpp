@@ -1,5 +1,7 @@
 #include "oxerrheaderformat.h"
 
+#include <QtCore/QTextStream>
+
 namespace OxErrHeaderFormat {
 namespace {
 
@@ -108,6 +110,23 @@ quint32 hexValue(const QStringRef& word, bool* ok)
         }
     }
     return word.toUInt(ok, 16);
+}
+
+void readTrimmedLine(QTextStream& stream, QString& line)
+{
+    stream.readLineInto(&line);
+    const QChar* begin = line.constData();
+    const QChar* end = begin + line.size();
+    const QChar* first = begin;
+    while (first < end && first->isSpace())
+        ++first;
+    const QChar* last = end;
+    while (last > first && (last - 1)->isSpace())
+        --last;
+    if (last != end)
+        line.truncate(int(last - begin));
+    if (first != begin)
+        line.remove(0, int(first - begin));
 }
 
 } // namespace OxErrHeaderFormat

@@ -5,6 +5,10 @@
 #include <QtCore/QString>
 #include <QtCore/QStringRef>
 
+QT_BEGIN_NAMESPACE
+class QTextStream;
+QT_END_NAMESPACE
+
 // Line matching of the annotated header format. Each function gives exactly
 // what a search of the line with the named regular expression (QRegExp
 // syntax, case-sensitive) captures; the expressions are matched by hand
@@ -32,6 +36,11 @@ inline QLatin1String textMarker() { return QLatin1String("//**Text:"); }
 inline QLatin1String successWord() { return QLatin1String("OX_ERR_SUCCESS"); }
 inline QLatin1String failWord() { return QLatin1String("OX_ERR_FAIL"); }
 // clang-format on
+
+/// Reads the next line into line and trims it of white space at both ends, as
+/// readLine().trimmed() would, but in line's own buffer: reading a file line by
+/// line then allocates only when a line outgrows the longest one before it.
+void readTrimmedLine(QTextStream& stream, QString& line);
 
 /// What a trimmed line inside a block is, asked in this order: the block's end
 /// marker, a blank or plain comment line, the pending name or text marker;
