@@ -422,6 +422,64 @@ QString mutatedLine(QRandomGenerator& random)
     return line;
 }
 
+// Compares hexValue of a word with QString::toUInt(ok, 16) of a copy of the
+// same text: the same ok, and the same value when ok. An empty result when
+// they agree. The flag hexValue writes starts out opposite to the expected
+// one, so that a path that leaves it untouched is caught.
+QString hexValueDifference(const QStringRef& word)
+{
+    bool expectedOk = false;
+    const uint expected = word.toString().toUInt(&expectedOk, 16);
+    bool ok = !expectedOk;
+    const quint32 value = hexValue(word, &ok);
+    if (ok == expectedOk && (!ok || value == expected))
+        return QString();
+    return QStringLiteral("hexValue(%1): %2/%3, toUInt: %4/%5")
+        .arg(quoted(word.toString()))
+        .arg(value, 0, 16)
+        .arg(ok)
+        .arg(expected, 0, 16)
+        .arg(expectedOk);
+}
+
+// Characters of generated value words: hexadecimal digits (most of them, so
+// that many words take the fast path), the prefix letters, other letters and
+// digits, the underscore, and word characters outside ASCII that are digits,
+// letters or marks.
+const QString& hexWordAlphabet()
+{
+    static const QString alphabet = QStringLiteral("0123456789abcdefABCDEF0123456789abcdefABCDEF"
+                                                   "00000FFFFFxxXXgGzZlLuU_") +
+                                    QChar(0x0661) + // Arabic-Indic digit one
+                                    QChar(0x0663) + // Arabic-Indic digit three
+                                    QChar(0xFF11) + // fullwidth digit one
+                                    QChar(0xFF21) + // fullwidth capital A
+                                    QChar(0x00B2) + // superscript two
+                                    QChar(0x00E4) + // a with diaeresis
+                                    QChar(0x0301);  // combining acute accent
+    return alphabet;
+}
+
+QString randomHexWord(QRandomGenerator& random, int length)
+{
+    const QString& alphabet = hexWordAlphabet();
+    QString word;
+    // A third of the words start with the prefix, which the fast path strips.
+    switch (random.bounded(6)) {
+    case 0:
+        word = QStringLiteral("0x");
+        break;
+    case 1:
+        word = QStringLiteral("0X");
+        break;
+    default:
+        break;
+    }
+    while (word.size() < length)
+        word += alphabet.at(random.bounded(alphabet.size()));
+    return word.left(length);
+}
+
 } // namespace
 
 class TestHeaderFormat : public QObject
@@ -435,6 +493,10 @@ private slots:
     void generatedLines();
     void valueWordConversions_data();
     void valueWordConversions();
+    void hexValueWords_data();
+    void hexValueWords();
+    void generatedHexValueWords_data();
+    void generatedHexValueWords();
 };
 
 void TestHeaderFormat::handPickedLines_data()
@@ -623,6 +685,165 @@ void TestHeaderFormat::valueWordConversions()
         const QString framed = QStringLiteral("1") + word + after;
         const QString inner = conversionDifference(framed.midRef(1, word.size()));
         QVERIFY2(inner.isEmpty(), qPrintable(inner));
+    }
+}
+
+void TestHeaderFormat::hexValueWords_data()
+{
+    QTest::addColumn<QString>("word");
+
+    const char* const words[] = {
+        "",
+        "0",
+        "1",
+        "0x",
+        "0X",
+        "x",
+        "x1",
+        "X1",
+        "0x0",
+        "0X0",
+        "0xf",
+        "0XF",
+        "00",
+        "00000000",
+        "000000000",
+        "0x00000000",
+        "0x000000000",
+        "0x00000000F",
+        "00000000F",
+        "FFFFFFFF",
+        "ffffffff",
+        "fFfFfFfF",
+        "0xFFFFFFFF",
+        "0XFFFFFFFF",
+        "0xffffffff",
+        "80000000",
+        "0x80000000",
+        "7FFFFFFF",
+        "100000000",
+        "0x100000000",
+        "FFFFFFFFF",
+        "0x1FFFFFFFF",
+        "12345678",
+        "0x12345678",
+        "123456789",
+        "abcdef",
+        "ABCDEF",
+        "fG",
+        "G",
+        "g0",
+        "0g",
+        "0xg",
+        "0x1g",
+        "1L",
+        "1UL",
+        "0x1L",
+        "0x-1",
+        "-1",
+        "-0",
+        "-0x1",
+        "+1",
+        "+0x1",
+        "0x+1",
+        " 1",
+        "1 ",
+        " 0x1",
+        "0x 1",
+        "\t1",
+        "0xx1",
+        "0xX1",
+        "0x0x1",
+        "00x1",
+        "x",
+        "X",
+        "_",
+        "_1",
+        "1_",
+        "0x_1",
+        "OX_ERR_SUCCESS",
+        "OX_ERR_FAIL",
+    };
+    for (const char* word : words)
+        QTest::newRow(word) << QString::fromLatin1(word);
+
+    const struct
+    {
+        const char* name;
+        QString word;
+    } otherWords[] = {
+        {"Arabic-Indic digit one", QString(QChar(0x0661))},
+        {"Arabic-Indic digits after the prefix", QStringLiteral("0x\u0661\u0663")},
+        {"Arabic-Indic digit after a digit", QStringLiteral("1\u0663")},
+        {"fullwidth digits", QStringLiteral("\uff11\uff10")},
+        {"fullwidth letter A", QStringLiteral("0x\uff21")},
+        {"superscript two", QStringLiteral("1\u00b2")},
+        {"combining mark after a digit", QStringLiteral("1\u0301")},
+        {"letter outside ASCII", QStringLiteral("\u00e4")},
+        {"NUL after a digit", QStringLiteral("1") + QChar(0)},
+        {"NUL before a digit", QChar(0) + QStringLiteral("1")},
+        {"a hundred zeros then 1", QString(100, QLatin1Char('0')) + QLatin1Char('1')},
+        {"prefix, a hundred zeros then F",
+         QStringLiteral("0x") + QString(100, QLatin1Char('0')) + QLatin1Char('F')},
+        {"a hundred zeros then nine digits",
+         QString(100, QLatin1Char('0')) + QStringLiteral("100000000")},
+        {"a thousand F", QString(1000, QLatin1Char('F'))},
+    };
+    for (const auto& row : otherWords)
+        QTest::newRow(row.name) << row.word;
+}
+
+void TestHeaderFormat::hexValueWords()
+{
+    QFETCH(QString, word);
+    const QString alone = hexValueDifference(QStringRef(&word));
+    QVERIFY2(alone.isEmpty(), qPrintable(alone));
+    // The parser converts a part of a line: hexValue must read the part only,
+    // whatever stands before and after it.
+    const QString around[] = {QStringLiteral("F"), QStringLiteral("0"), QStringLiteral("x"),
+                              QStringLiteral(" "), QStringLiteral("0x1")};
+    for (const QString& before : around) {
+        for (const QString& after : around) {
+            const QString line = before + word + after;
+            const QString found = hexValueDifference(line.midRef(before.size(), word.size()));
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(QStringLiteral("inside %1: %2").arg(quoted(line), found)));
+        }
+    }
+}
+
+void TestHeaderFormat::generatedHexValueWords_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("first set") << 0x4e7a1c0du << 200000;
+    QTest::newRow("second set") << 0x0b57ac1eu << 200000;
+}
+
+void TestHeaderFormat::generatedHexValueWords()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, count);
+
+    QRandomGenerator random(seed);
+    const QString& alphabet = hexWordAlphabet();
+    for (int i = 0; i < count; ++i) {
+        const QString word = randomHexWord(random, random.bounded(13));
+        // Embedded between up to three characters on each side, so that the
+        // reference is a sub-range of a longer string.
+        QString before;
+        for (int n = random.bounded(4); n > 0; --n)
+            before += alphabet.at(random.bounded(alphabet.size()));
+        QString after;
+        for (int n = random.bounded(4); n > 0; --n)
+            after += alphabet.at(random.bounded(alphabet.size()));
+        const QString line = before + word + after;
+        const QString found = hexValueDifference(line.midRef(before.size(), word.size()));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("seed %1, word #%2 inside %3: %4")
+                                                 .arg(seed)
+                                                 .arg(i)
+                                                 .arg(quoted(line), found)));
     }
 }
 
