@@ -9,10 +9,7 @@
 class OxErrParserAccess
 {
 public:
-    static const OxErrModule& module(const OxErrHeaderFileParser& parser)
-    {
-        return parser.module;
-    }
+    static const OxErrModule& module(const OxErrHeaderFileParser& parser) { return parser.module; }
     static OxErrModule& module(OxErrHeaderFileParser& parser) { return parser.module; }
     static const QString& sourceFileName(const OxErrHeaderFileParser& parser)
     {
