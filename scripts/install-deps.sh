@@ -11,6 +11,17 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# g++-multilib pulls in the 32-bit C libraries; they must be of the installed
+# glibc's version, or apt would upgrade the machine's own glibc with them.
+for p in "${missing[@]}"; do
+    if [ "$p" = g++-multilib ]; then
+        glibc=$(dpkg-query -W -f='${Version}' libc6)
+        for lib in libc6-i386 libc6-dev-i386 libc6-x32 libc6-dev-x32; do
+            missing+=("$lib=$glibc")
+        done
+    fi
+done
+
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "installing: ${missing[*]}"

@@ -1,22 +1,127 @@
 #!/bin/bash
-# Builds oxerr twice (warnings as errors; AddressSanitizer + UndefinedBehavior-
-# Sanitizer) and runs the whole test suite in both builds.
+# Builds oxerr in every configuration CI checks and runs its tests there:
+#   normal    warnings as errors; the whole test suite
+#   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
+#   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
+#             bounded time on a copy of its committed corpus; a crash, a
+#             sanitizer report, a hang (10 s), a single allocation of more
+#             than 64 MiB or more than 2 GiB in use fails the step
+#   tsan      ThreadSanitizer; the tests that use the library from threads
+#   valgrind  memcheck over the test programs of the normal build
+#   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
+#             unpacked into build/i386-root; the whole suite
+# Environment: OXERR_STEPS (default: all of the above, in this order),
+# OXERR_FUZZ_SECONDS (default 60, per fuzz target) and OXERR_BUILD_ROOT (the
+# folder of the build trees, default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-
+steps=${OXERR_STEPS:-"normal sanitize fuzz tsan valgrind i386"}
+fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
+build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
+
+scripts/install-deps.sh clang libclang-rt-14-dev valgrind g++-multilib
+
+configure() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DOXERR_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+}
+
 run_build() {
     local dir=$1
     shift
     echo "== build $dir"
-    cmake -S . -B "$dir" -DOXERR_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+    configure "$dir" "$@"
     cmake --build "$dir" -j"$jobs"
     echo "== test $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
-run_build build/ci-normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_build build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DOXERR_SANITIZE=ON
+step_normal() {
+    # No test runner: the valgrind step sets one on this build for its run.
+    run_build $build/ci-normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
+}
+
+step_sanitize() {
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_build $build/ci-sanitize -DCMAKE_BUILD_TYPE=Debug -DOXERR_SANITIZE=ON
+}
+
+step_fuzz() {
+    local dir=$build/ci-fuzz
+    echo "== build $dir"
+    CC=clang CXX=clang++ configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DOXERR_BUILD_FUZZERS=ON -DOXERR_SANITIZE=ON -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF
+    cmake --build "$dir" -j"$jobs"
+    local source name work
+    for source in fuzz/fuzz_*.cpp; do
+        name=$(basename "$source" .cpp)
+        name=${name#fuzz_}
+        work=$dir/run/$name
+        rm -rf "$work"
+        mkdir -p "$work/corpus"
+        cp fuzz/corpus/"$name"/* "$work/corpus/"
+        # The example headers seed the header parser without being copied into
+        # the committed corpus.
+        if [ "$name" = headerparser ]; then cp examples/*.h "$work/corpus/"; fi
+        echo "== fuzz $name for ${fuzz_seconds}s"
+        if ! ASAN_OPTIONS=detect_leaks=1 \
+            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+            "$dir/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 \
+            -malloc_limit_mb=64 -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" \
+            >"$work/log" 2>&1; then
+            tail -n 60 "$work/log"
+            echo "fuzz target $name failed; the input is in $work/" >&2
+            return 1
+        fi
+        grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "$work/log"
+    done
+}
+
+step_tsan() {
+    local dir=$build/ci-tsan
+    echo "== build $dir"
+    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXERR_TSAN=ON
+    cmake --build "$dir" -j"$jobs"
+    echo "== test $dir (threads)"
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+        ctest --test-dir "$dir" --output-on-failure -j"$jobs" -R threads
+}
+
+step_valgrind() {
+    local dir=$build/ci-normal
+    [ -f "$dir/CMakeCache.txt" ] || step_normal
+    echo "== valgrind memcheck over $dir"
+    # Every test program runs under memcheck; any error or definite leak fails
+    # it. Qt uses its own event dispatcher instead of GLib's (whose per-thread
+    # contexts stay allocated at exit) and no JIT for regular expressions
+    # (memcheck cannot follow generated code).
+    configure "$dir" "-DCMAKE_CROSSCOMPILING_EMULATOR=valgrind;--error-exitcode=1;--leak-check=full;--errors-for-leak-kinds=definite;--show-leak-kinds=definite;--suppressions=$PWD/scripts/valgrind-qt5.supp;--quiet"
+    QT_NO_GLIB=1 QT_ENABLE_REGEXP_JIT=0 \
+        ctest --test-dir "$dir" --output-on-failure -j"$jobs" \
+        -E "installed_package_consumer|exported_symbols"
+    configure "$dir" -DCMAKE_CROSSCOMPILING_EMULATOR=
+}
+
+step_i386() {
+    local dir=$build/ci-i386 root=$PWD/$build/i386-root
+    echo "== fetch $root"
+    scripts/fetch-i386-qt.sh "$root"
+    echo "== build $dir"
+    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/i386-toolchain.cmake" -DOXERR_I386_ROOT="$root"
+    if ! grep -q 'set(CMAKE_CXX_SIZEOF_DATA_PTR "4")' "$dir"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
+        echo "$dir is not a 32-bit build" >&2
+        return 1
+    fi
+    cmake --build "$dir" -j"$jobs"
+    echo "== test $dir"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+for step in $steps; do
+    "step_$step"
+done

@@ -42,8 +42,15 @@ if(NOT installed_headers STREQUAL expected_headers)
     message(FATAL_ERROR "install: headers ${installed_headers}, expected ${expected_headers}")
 endif()
 
+# A cross build (the 32-bit one) configures the consumer with its toolchain.
+set(toolchain_args)
+if(TOOLCHAIN_FILE)
+    set(toolchain_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DOXERR_I386_ROOT=${OXERR_I386_ROOT})
+endif()
+
 # Only the installed package: no path into the build or source tree.
 run("configure" ${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
+    ${toolchain_args}
     -DCMAKE_BUILD_TYPE=Debug
     -DCMAKE_PREFIX_PATH=${prefix}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER}

@@ -1,0 +1,2 @@
+//**ModuleCode:0x100000000
+//**ModuleName:

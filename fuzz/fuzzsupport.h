@@ -1,0 +1,146 @@
+#ifndef OXERR_FUZZSUPPORT_H
+#define OXERR_FUZZSUPPORT_H
+
+// Shared pieces of the fuzz targets: a scratch directory that lives as long
+// as the process, file writers, the exact encoding of a module for
+// comparisons, and a check that stops the run on a broken promise.
+
+#include "model/oxerrstream.h"
+
+#include <oxerr/oxerrrecords.h>
+#include <oxerr/oxerrversion.h>
+#include <oxhmibinaryfile.h>
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QDataStream>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+/// Stops the run (a crash for the fuzzer, a failure for the replay test) when
+/// the library breaks one of its promises.
+#define OXERR_FUZZ_CHECK(condition)                                                                \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);     \
+            std::abort();                                                                          \
+        }                                                                                          \
+    } while (false)
+
+namespace OxErrFuzz {
+
+/// The compiled catalogue container values.
+constexpr int FileType = 0x00455353;
+
+/// A directory for the target's files, removed when the process ends. It lies
+/// in memory where the system offers a RAM file system: the targets write
+/// several files per input, and the container's writer syncs each one.
+inline const QTemporaryDir& scratch()
+{
+    static const QTemporaryDir directory(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                             ? QStringLiteral("/dev/shm/oxerr-fuzz-XXXXXX")
+                                             : QDir::tempPath() +
+                                                   QStringLiteral("/oxerr-fuzz-XXXXXX"));
+    OXERR_FUZZ_CHECK(directory.isValid());
+    return directory;
+}
+
+inline QString scratchPath(const QString& name)
+{
+    return scratch().filePath(name);
+}
+
+inline QByteArray bytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<int>(size));
+}
+
+/// Replaces the file at path with exactly these bytes.
+inline void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    OXERR_FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    OXERR_FUZZ_CHECK(file.write(content) == content.size());
+    file.close();
+}
+
+/// Writes a container of compiled catalogues (type, version 1.0) holding
+/// payload as its data.
+inline void writeContainer(const QString& path, const QByteArray& payload)
+{
+    OxHmiBinaryFile file(path, oxVerGetVersion());
+    file.fileType(FileType);
+    file.majorVersion(1);
+    file.minorVersion(0);
+    OXERR_FUZZ_CHECK(file.open(QIODevice::WriteOnly));
+    file.dataStream().writeRawData(payload.constData(), payload.size());
+    file.close();
+    OXERR_FUZZ_CHECK(file.closeSucceeded());
+}
+
+/// A stream over bytes set up as the container sets up its payload stream.
+inline void setUpPayloadStream(QDataStream& stream)
+{
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream.setVersion(QDataStream::Qt_4_8);
+}
+
+/// The payload encoding of a record: equal bytes mean equal records, null and
+/// empty strings and the order of entries under one key included.
+template <typename Record> QByteArray encode(const Record& record)
+{
+    QByteArray result;
+    QDataStream stream(&result, QIODevice::WriteOnly);
+    setUpPayloadStream(stream);
+    stream << record;
+    OXERR_FUZZ_CHECK(stream.status() == QDataStream::Ok);
+    return result;
+}
+
+/// Decodes a record from bytes; status tells how the stream ended.
+template <typename Record>
+Record decode(const QByteArray& data, QDataStream::Status* status = nullptr,
+              qint64* consumed = nullptr)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    OXERR_FUZZ_CHECK(buffer.open(QIODevice::ReadOnly));
+    QDataStream stream(&buffer);
+    setUpPayloadStream(stream);
+    Record record;
+    stream >> record;
+    if (status)
+        *status = stream.status();
+    if (consumed)
+        *consumed = buffer.pos();
+    return record;
+}
+
+/// A module that no decoding produces, to tell whether a refused read left
+/// its target alone.
+inline OxErrModule sentinelModule()
+{
+    OxErrModule module;
+    module.moduleName = QStringLiteral("sentinel");
+    module.moduleCode = 0x7FF00000;
+    module.textContext = QStringLiteral("untouched");
+    module.headerBaseName = QStringLiteral("sentinel_errors");
+    OxErrSubModule subModule;
+    subModule.code = 0x400;
+    subModule.name = QStringLiteral("kept");
+    module.subModules.insert(0x400, subModule);
+    return module;
+}
+
+} // namespace OxErrFuzz
+
+#endif // OXERR_FUZZSUPPORT_H
