@@ -1,5 +1,6 @@
 #!/bin/bash
 # Builds oxerr in every configuration CI checks and runs its tests there:
+#   format    every C++ file as .clang-format lays it out (nothing is changed)
 #   normal    warnings as errors; the whole test suite
 #   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
 #   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
@@ -16,12 +17,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-steps=${OXERR_STEPS:-"normal sanitize fuzz tsan valgrind i386"}
+steps=${OXERR_STEPS:-"format normal sanitize fuzz tsan valgrind i386"}
 fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
-scripts/install-deps.sh clang libclang-rt-14-dev valgrind g++-multilib
+scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git
 
 configure() {
     local dir=$1
@@ -37,6 +38,11 @@ run_build() {
     cmake --build "$dir" -j"$jobs"
     echo "== test $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+step_format() {
+    echo "== format"
+    git ls-files -z '*.cpp' '*.h' '*.h.in' | xargs -0 clang-format --dry-run --Werror
 }
 
 step_normal() {
