@@ -63,8 +63,8 @@ void OxErrModuleCache::indexModule(quint32 moduleCode, const OxErrModule& module
     // findModule never asks for a key with bits outside the module field.
     if (OxErrCode::moduleCode(moduleCode) != moduleCode)
         return;
-    // Of equal keys (a damaged file may hold some) constFind finds the first
-    // in the map; the later ones are never found and are not filed.
+    // Of equal keys (a compiled file may hold a key twice) constFind finds
+    // the first in the map; the later ones are never found and are not filed.
     bool firstSub = true;
     quint32 previousSub = 0;
     for (auto sub = module.subModules.constBegin(); sub != module.subModules.constEnd(); ++sub) {

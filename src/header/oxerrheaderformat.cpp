@@ -17,8 +17,7 @@ bool isWordChar(QChar c)
     const ushort u = c.unicode();
     // No ASCII character is a mark.
     if (u < 0x80)
-        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-               u == '_';
+        return isAsciiLetter(c) || (u >= '0' && u <= '9') || u == '_';
     return c.isLetterOrNumber() || c.isMark();
 }
 

@@ -7,6 +7,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QRegExp>
 #include <QtCore/QStringList>
+#include <QtCore/QTextStream>
 #include <QtTest/QtTest>
 
 using namespace OxErrHeaderFormat;
@@ -497,6 +498,8 @@ private slots:
     void hexValueWords();
     void generatedHexValueWords_data();
     void generatedHexValueWords();
+    void trimmedLines_data();
+    void trimmedLines();
 };
 
 void TestHeaderFormat::handPickedLines_data()
@@ -845,6 +848,52 @@ void TestHeaderFormat::generatedHexValueWords()
                                                  .arg(i)
                                                  .arg(quoted(line), found)));
     }
+}
+
+void TestHeaderFormat::trimmedLines_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("plain lines") << QStringLiteral("a\nb\nc");
+    QTest::newRow("blanks at both ends") << QStringLiteral("  a b  \n\t#define X 1\t\n b");
+    QTest::newRow("CRLF and a lone CR") << QStringLiteral("a\r\n  b \r\n\rc\r");
+    QTest::newRow("blank and empty lines") << QStringLiteral("\n   \n\t\t\n\nx\n");
+    QTest::newRow("last line without LF") << QStringLiteral("a\n   last   ");
+    QTest::newRow("long line, then short ones")
+        << (QStringLiteral("   ") + QString(5000, QLatin1Char('x')) +
+            QStringLiteral("  \n y \n\n  z"));
+    QTest::newRow("short line, then a long one")
+        << (QStringLiteral(" a \n") + QString(300, QLatin1Char(' ')) +
+            QString(3000, QLatin1Char('y')) + QStringLiteral("\t\nb"));
+    QTest::newRow("Unicode white space") << QString::fromUtf8("\xc2\xa0"
+                                                              "a\xe2\x80\x83\n\xe3\x80\x80"
+                                                              "b"
+                                                              "\xc2\x85\nc\xe2\x80\xa8");
+    QTest::newRow("vertical tab and form feed") << QStringLiteral("\va\f\n\f\v\nb");
+    QTest::newRow("only white space") << QStringLiteral("   \t  ");
+}
+
+// One buffer reused for every line must give what readLine().trimmed() gives.
+void TestHeaderFormat::trimmedLines()
+{
+    QFETCH(QString, text);
+
+    QString referenceText = text;
+    QTextStream reference(&referenceText, QIODevice::ReadOnly);
+    QString reusedText = text;
+    QTextStream reused(&reusedText, QIODevice::ReadOnly);
+    QString line;
+    int number = 0;
+    while (!reference.atEnd()) {
+        ++number;
+        QVERIFY2(!reused.atEnd(), qPrintable(QStringLiteral("ends before line %1").arg(number)));
+        const QString expected = reference.readLine().trimmed();
+        OxErrHeaderFormat::readTrimmedLine(reused, line);
+        QVERIFY2(line == expected, qPrintable(QStringLiteral("line %1: %2 instead of %3")
+                                                  .arg(number)
+                                                  .arg(quoted(line), quoted(expected))));
+    }
+    QVERIFY(reused.atEnd());
 }
 
 QTEST_APPLESS_MAIN(TestHeaderFormat)

@@ -1,17 +1,16 @@
 #include "command.h"
 #include "console.h"
 #include "headerdiagnosis.h"
+#include "outputdirectory.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QCommandLineParser>
-#include <QtCore/QDir>
 #include <QtCore/QHash>
 
 namespace OxErrTool {
 namespace {
 
-const QString OutputOption = QStringLiteral("output");
 const QString KeepGoingOption = QStringLiteral("keep-going");
 
 // Compiles one header that has no errors. Returns false after reporting why
@@ -30,7 +29,7 @@ bool compileHeader(const QString& header, const QString& directory,
         return false;
     }
     const QString fileName = baseName + QLatin1String(".err");
-    const QString path = directory.isNull() ? fileName : QDir(directory).filePath(fileName);
+    const QString path = outputPath(directory, fileName);
     QString message;
     if (!converter.saveBinaryFile(path, message)) {
         console.diagnostic(header, 0, QStringLiteral("error"), message);
@@ -44,14 +43,8 @@ bool compileHeader(const QString& header, const QString& directory,
 Status run(const Invocation& invocation, Console& console)
 {
     QString directory;
-    if (invocation.options.isSet(OutputOption)) {
-        directory = invocation.options.value(OutputOption);
-        if (directory.isEmpty() || !QDir().mkpath(directory)) {
-            console.message(
-                QStringLiteral("cannot create the output directory '%1'").arg(directory));
-            return InputError;
-        }
-    }
+    if (!outputDirectory(invocation.options, console, directory))
+        return InputError;
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
     Status status = Success;
     QHash<QString, QString> written;
@@ -80,10 +73,7 @@ Command compileCommand()
                        "parser message, no module code, or the module code of an earlier header\n"
                        "of the same run) gets no file, and compiling stops there unless\n"
                        "--keep-going is given. Warnings are shown as 'oxerr check' shows them."),
-        {QCommandLineOption({QStringLiteral("o"), OutputOption},
-                            QStringLiteral("Write the files into DIR (created if missing; default: "
-                                           "the current directory)."),
-                            QStringLiteral("DIR")),
+        {outputDirectoryOption(QStringLiteral("files")),
          QCommandLineOption(
              KeepGoingOption,
              QStringLiteral("Compile the other headers after a header with errors."))},

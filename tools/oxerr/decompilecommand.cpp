@@ -1,16 +1,16 @@
 #include "command.h"
 #include "console.h"
+#include "outputdirectory.h"
+
+#include "header/oxerrparseraccess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QCommandLineParser>
-#include <QtCore/QDir>
 #include <QtCore/QHash>
 
 namespace OxErrTool {
 namespace {
-
-const QString OutputOption = QStringLiteral("output");
 
 // The base name comes from the file's content: it must stay a plain file name
 // inside the output directory.
@@ -30,7 +30,9 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
         console.diagnostic(file, 0, error, message);
         return false;
     }
-    const QString baseName = converter.outputFileBaseName(file);
+    // The header's base name as outputFileBaseName() would return it, without
+    // reading the file a second time.
+    const QString baseName = OxErrParserAccess::module(converter).headerBaseName;
     if (!isPlainFileName(baseName)) {
         console.diagnostic(file, 0, error,
                            QStringLiteral("the catalogue's header name %1 is no plain file name; "
@@ -49,7 +51,7 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
         return false;
     }
     const QString fileName = baseName + QLatin1String(".h");
-    const QString path = directory.isNull() ? fileName : QDir(directory).filePath(fileName);
+    const QString path = outputPath(directory, fileName);
     if (!converter.saveHeaderFile(path, message)) {
         console.diagnostic(file, 0, error, message);
         return false;
@@ -68,14 +70,8 @@ Status run(const Invocation& invocation, Console& console)
                 QStringLiteral("'%1' is no compiled catalogue (*.err)").arg(file));
     }
     QString directory;
-    if (invocation.options.isSet(OutputOption)) {
-        directory = invocation.options.value(OutputOption);
-        if (directory.isEmpty() || !QDir().mkpath(directory)) {
-            console.message(
-                QStringLiteral("cannot create the output directory '%1'").arg(directory));
-            return InputError;
-        }
-    }
+    if (!outputDirectory(invocation.options, console, directory))
+        return InputError;
     Status status = Success;
     QHash<QString, QString> written;
     for (const QString& file : invocation.arguments) {
@@ -95,10 +91,7 @@ Command decompileCommand()
         QStringLiteral("Turn compiled catalogues back into error headers."),
         QStringLiteral("Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
                        "it was compiled from; the path of every header written is printed."),
-        {QCommandLineOption({QStringLiteral("o"), OutputOption},
-                            QStringLiteral("Write the headers into DIR (created if missing; "
-                                           "default: the current directory)."),
-                            QStringLiteral("DIR"))},
+        {outputDirectoryOption(QStringLiteral("headers"))},
         1,
         QStringLiteral("FILE.err"),
         false,

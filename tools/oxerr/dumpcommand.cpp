@@ -21,20 +21,18 @@ const QString JsonOption = QStringLiteral("json");
 bool readCatalogue(const QString& file, OxErrHeaderFileParser& converter, bool& hasErrors,
                    Console& console)
 {
-    QString message;
     if (file.endsWith(QLatin1String(".err"))) {
+        QString message;
         hasErrors = !converter.parseBinaryFile(file, message);
         if (hasErrors)
             console.diagnostic(file, 0, QStringLiteral("error"), message);
         return !hasErrors;
     }
-    const HeaderDiagnosis diagnosis = diagnoseHeader(file);
+    const HeaderDiagnosis diagnosis = diagnoseHeader(file, converter);
     diagnosis.report(console, file, false, false);
     hasErrors = diagnosis.hasErrors();
     // A header that opens is shown with whatever the parser filed.
-    if (!converter.parseHeaderFile(file, message) && !QFileInfo(file).isFile())
-        return false;
-    return true;
+    return diagnosis.parsed || QFileInfo(file).isFile();
 }
 
 Status run(const Invocation& invocation, Console& console)

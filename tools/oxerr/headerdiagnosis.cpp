@@ -39,10 +39,16 @@ void HeaderDiagnosis::report(Console& console, const QString& file, bool showWar
 
 HeaderDiagnosis diagnoseHeader(const QString& path)
 {
-    HeaderDiagnosis result;
     OxErrHeaderFileParser parser;
+    return diagnoseHeader(path, parser);
+}
+
+HeaderDiagnosis diagnoseHeader(const QString& path, OxErrHeaderFileParser& parser)
+{
+    HeaderDiagnosis result;
     QString message;
     const bool parsed = parser.parseHeaderFile(path, message);
+    result.parsed = parsed;
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

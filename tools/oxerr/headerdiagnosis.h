@@ -3,6 +3,8 @@
 
 #include "headerlinter.h"
 
+class OxErrHeaderFileParser;
+
 namespace OxErrTool {
 
 class Console;
@@ -13,6 +15,9 @@ struct HeaderDiagnosis
 {
     /// In line order; findings without a line come last.
     QList<Diagnostic> diagnostics;
+    /// The parser's own result: false when the file could not be opened or
+    /// its module code did not convert.
+    bool parsed = false;
 
     bool hasErrors() const;
     bool hasWarnings() const;
@@ -23,9 +28,11 @@ struct HeaderDiagnosis
                 bool warningsAsErrors) const;
 };
 
-/// Parses the header with the library's parser and lints it. Every message
-/// of the parser is an error, at its line where the linter places it; so is
-/// a header without a usable module code.
+/// Parses the header into parser and lints it. Every message of the parser
+/// is an error, at its line where the linter places it; so is a header
+/// without a usable module code.
+HeaderDiagnosis diagnoseHeader(const QString& path, OxErrHeaderFileParser& parser);
+/// The same with a parser of its own, for a caller that needs only the findings.
 HeaderDiagnosis diagnoseHeader(const QString& path);
 
 } // namespace OxErrTool
