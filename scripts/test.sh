@@ -93,7 +93,7 @@ step_tsan() {
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOXERR_TSAN=ON
     cmake --build "$dir" -j"$jobs"
     echo "== test $dir (threads)"
-    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+    TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-qt5.supp \
         ctest --test-dir "$dir" --output-on-failure -j"$jobs" -R threads
 }
 
