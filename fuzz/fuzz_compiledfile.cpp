@@ -90,13 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OXERR_FUZZ_CHECK(message == expectedMessage);
     OXERR_FUZZ_CHECK(encode(module) == encode(read ? direct : sentinelModule()));
 
-    if (read) {
-        const QString copy = scratchPath(QStringLiteral("copy.err"));
-        QString writeMessage;
-        OXERR_FUZZ_CHECK(parser.saveBinaryFile(copy, writeMessage));
-        OxErrHeaderFileParser reader;
-        OXERR_FUZZ_CHECK(reader.parseBinaryFile(copy, writeMessage));
-        OXERR_FUZZ_CHECK(encode(OxErrParserAccess::module(reader)) == encode(module));
-    }
+    if (read)
+        checkCompiledCopy(parser);
     return 0;
 }

@@ -75,17 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Write-back: the compiled copy reads to the same catalogue; the
         // regenerated header is written (its content is the header tests'
         // business) and parsed again.
-        const QString copy = scratchPath(QStringLiteral("copy.err"));
-        QString writeMessage;
-        OXERR_FUZZ_CHECK(parser.saveBinaryFile(copy, writeMessage));
-        OxErrHeaderFileParser reader;
-        OXERR_FUZZ_CHECK(reader.parseBinaryFile(copy, writeMessage));
-        OXERR_FUZZ_CHECK(encode(OxErrParserAccess::module(reader)) == encode(module));
-        const QString header = scratchPath(QStringLiteral("copy_errors.h"));
-        if (parser.saveHeaderFile(header, writeMessage)) {
-            OxErrHeaderFileParser headerReader;
-            headerReader.parseHeaderFile(header, writeMessage);
-        }
+        checkCompiledCopy(parser);
+        parseHeaderCopy(parser);
     }
     return 0;
 }

@@ -20,22 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const OxErrModule& module = OxErrParserAccess::module(parser);
 
     // The compiled form of whatever was parsed reads back to the same
-    // catalogue.
-    const QString compiled = scratchPath(QStringLiteral("written.err"));
-    QString writeMessage;
-    OXERR_FUZZ_CHECK(parser.saveBinaryFile(compiled, writeMessage));
-    OxErrHeaderFileParser reader;
-    OXERR_FUZZ_CHECK(reader.parseBinaryFile(compiled, writeMessage));
-    OXERR_FUZZ_CHECK(encode(OxErrParserAccess::module(reader)) == encode(module));
-
-    // The regenerated header, when written, parses again.
-    const QString header = scratchPath(QStringLiteral("written_errors.h"));
-    if (parser.saveHeaderFile(header, writeMessage)) {
-        OxErrHeaderFileParser again;
-        QString againMessage;
-        again.parseHeaderFile(header, againMessage);
-        again.isErrorHeaderFile(header);
-    }
+    // catalogue; the regenerated header, when written, parses again.
+    checkCompiledCopy(parser);
+    parseHeaderCopy(parser);
 
     // Naming parses into a used converter and records the header's name.
     const QString baseName = parser.outputFileBaseName(path);

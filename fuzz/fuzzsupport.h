@@ -3,10 +3,13 @@
 
 // Shared pieces of the fuzz targets: a scratch directory that lives as long
 // as the process, file writers, the exact encoding of a module for
-// comparisons, and a check that stops the run on a broken promise.
+// comparisons, the write-back checks, and a check that stops the run
+// on a broken promise.
 
+#include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
 
+#include <oxerr/oxerrheaderfileparser.h>
 #include <oxerr/oxerrrecords.h>
 #include <oxerr/oxerrversion.h>
 #include <oxhmibinaryfile.h>
@@ -139,6 +142,32 @@ inline OxErrModule sentinelModule()
     subModule.name = QStringLiteral("kept");
     module.subModules.insert(0x400, subModule);
     return module;
+}
+
+/// Writes the parser's catalogue to a compiled copy and checks that the copy
+/// reads back to the same catalogue.
+inline void checkCompiledCopy(OxErrHeaderFileParser& parser)
+{
+    const QString copy = scratchPath(QStringLiteral("copy.err"));
+    QString message;
+    OXERR_FUZZ_CHECK(parser.saveBinaryFile(copy, message));
+    OxErrHeaderFileParser reader;
+    OXERR_FUZZ_CHECK(reader.parseBinaryFile(copy, message));
+    OXERR_FUZZ_CHECK(encode(OxErrParserAccess::module(reader)) ==
+                     encode(OxErrParserAccess::module(parser)));
+}
+
+/// Writes the parser's catalogue as a header and, when that succeeds, parses
+/// the header again (its content is the header tests' business).
+inline void parseHeaderCopy(OxErrHeaderFileParser& parser)
+{
+    const QString header = scratchPath(QStringLiteral("copy_errors.h"));
+    QString message;
+    if (!parser.saveHeaderFile(header, message))
+        return;
+    OxErrHeaderFileParser again;
+    again.parseHeaderFile(header, message);
+    again.isErrorHeaderFile(header);
 }
 
 } // namespace OxErrFuzz

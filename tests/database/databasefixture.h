@@ -127,6 +127,21 @@ inline bool cutFile(const QString& path, qint64 cut)
     return file.resize(file.size() - cut);
 }
 
+/// A temporary installation: a root directory holding "base" and "appl",
+/// removed with the object. create() makes the two directories.
+struct Installation
+{
+    QTemporaryDir root;
+    const QString base = root.filePath(QStringLiteral("base"));
+    const QString appl = root.filePath(QStringLiteral("appl"));
+
+    bool create()
+    {
+        return root.isValid() && QDir(root.path()).mkdir(QStringLiteral("base")) &&
+               QDir(root.path()).mkdir(QStringLiteral("appl"));
+    }
+};
+
 /// Points "base" and "appl" at the given directory lists (':'-separated).
 inline void setLocations(const QString& base, const QString& appl)
 {

@@ -384,12 +384,10 @@ void TestDatabaseIndex::answersMatchRecords()
     QFETCH(quint32, seed);
     QFETCH(int, moduleCount);
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("base")));
-    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("appl")));
-    const QString base = root.filePath(QStringLiteral("base"));
-    const QString appl = root.filePath(QStringLiteral("appl"));
+    Installation installed;
+    QVERIFY(installed.create());
+    const QString& base = installed.base;
+    const QString& appl = installed.appl;
     setLocations(base, appl);
 
     Generator generator(seed);

@@ -42,20 +42,14 @@ private slots:
     void resultKeyOrder();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
-    QString m_base;
-    QString m_appl;
+    std::unique_ptr<Installation> m_installed;
 };
 
 void TestDatabaseRescan::init()
 {
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("base")));
-    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("appl")));
-    m_base = m_root->filePath(QStringLiteral("base"));
-    m_appl = m_root->filePath(QStringLiteral("appl"));
-    setLocations(m_base, m_appl);
+    m_installed = std::make_unique<Installation>();
+    QVERIFY(m_installed->create());
+    setLocations(m_installed->base, m_installed->appl);
 }
 
 void TestDatabaseRescan::sameModuleInBoth_data()
@@ -79,20 +73,20 @@ void TestDatabaseRescan::sameModuleInBoth()
     QFETCH(QString, answer);
 
     if (applMinor >= 0) {
-        QVERIFY(writeContainer(m_appl + QLatin1Char('/') + AxisFile, FileType, 1, applMinor,
-                               modulePayload(QStringLiteral("Appl axis"), 0x300000)));
+        QVERIFY(writeContainer(m_installed->appl + QLatin1Char('/') + AxisFile, FileType, 1,
+                               applMinor, modulePayload(QStringLiteral("Appl axis"), 0x300000)));
     }
     if (baseMinor >= 0) {
-        QVERIFY(writeContainer(m_base + QLatin1Char('/') + AxisFile, FileType, 1, baseMinor,
-                               modulePayload(QStringLiteral("Base axis"), 0x300000)));
+        QVERIFY(writeContainer(m_installed->base + QLatin1Char('/') + AxisFile, FileType, 1,
+                               baseMinor, modulePayload(QStringLiteral("Base axis"), 0x300000)));
     }
 
     OxErrDataBase database;
     QCOMPARE(lines(database.queryErrorModules()),
              answer.isNull() ? QStringList() : QStringList{QStringLiteral("3145728=") + answer});
     // The rescan left the winner in the cache.
-    OpenWatch baseWatch(m_base);
-    OpenWatch applWatch(m_appl);
+    OpenWatch baseWatch(m_installed->base);
+    OpenWatch applWatch(m_installed->appl);
     QCOMPARE(database.getModuleName(AxisCode), answer);
     if (answer.isNull() || !baseWatch.available())
         return;
@@ -116,15 +110,15 @@ void TestDatabaseRescan::sameDirectoryInBoth()
     QFETCH(QString, base);
     QFETCH(QString, appl);
 
-    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("d")));
-    QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("e")));
-    const QString d = m_root->filePath(QStringLiteral("d"));
+    QVERIFY(QDir(m_installed->root.path()).mkdir(QStringLiteral("d")));
+    QVERIFY(QDir(m_installed->root.path()).mkdir(QStringLiteral("e")));
+    const QString d = m_installed->root.filePath(QStringLiteral("d"));
     for (const char* header : {"axis_errors.h", "spindle_errors.h", "plc_comm_errors.h"})
         QVERIFY(!compileHeader(example(QLatin1String(header)), d).isEmpty());
     const auto expand = [this](const QString& list) {
         QStringList paths;
         for (const QString& name : list.split(QLatin1Char(':')))
-            paths.append(m_root->filePath(name));
+            paths.append(m_installed->root.filePath(name));
         return paths.join(QLatin1Char(':'));
     };
     setLocations(expand(base), expand(appl));
@@ -149,10 +143,10 @@ void TestDatabaseRescan::sameDirectoryInBoth()
 
 void TestDatabaseRescan::removedBetweenRescans()
 {
-    const QString axis = compileHeader(example(QStringLiteral("axis_errors.h")), m_base);
+    const QString axis = compileHeader(example(QStringLiteral("axis_errors.h")), m_installed->base);
     QVERIFY(!axis.isEmpty());
     QVERIFY(!compileText(moduleHeader(QStringLiteral("0x400000"), QStringLiteral("Spindle old")),
-                         m_base)
+                         m_installed->base)
                  .isEmpty());
 
     OxErrDataBase database;
@@ -163,19 +157,19 @@ void TestDatabaseRescan::removedBetweenRescans()
     // The second rescan drops everything and reads what is there now.
     QVERIFY(QFile::remove(axis));
     QVERIFY(!compileText(moduleHeader(QStringLiteral("0x400000"), QStringLiteral("Spindle new")),
-                         m_base)
+                         m_installed->base)
                  .isEmpty());
     QCOMPARE(lines(database.queryErrorModules()),
              QStringList{QStringLiteral("4194304=Spindle new")});
     QVERIFY(database.getModuleName(AxisCode).isNull());
 
     // Its codes are sought on demand again.
-    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), m_appl).isEmpty());
+    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), m_installed->appl).isEmpty());
     QCOMPARE(database.getModuleName(AxisCode), QStringLiteral("Axis control"));
 
     // With no catalogue left the cache ends empty.
-    QVERIFY(QDir(m_base).removeRecursively());
-    QVERIFY(QDir(m_appl).removeRecursively());
+    QVERIFY(QDir(m_installed->base).removeRecursively());
+    QVERIFY(QDir(m_installed->appl).removeRecursively());
     QCOMPARE(lines(database.queryErrorModules()), QStringList());
     QVERIFY(database.getModuleName(AxisCode).isNull());
     QVERIFY(database.getModuleName(0x400401).isNull());
@@ -183,12 +177,14 @@ void TestDatabaseRescan::removedBetweenRescans()
 
 void TestDatabaseRescan::onDemandThenRescan()
 {
-    QVERIFY(!compileText(moduleHeader(QStringLiteral("0x300000"), QStringLiteral("Old")), m_base)
+    QVERIFY(!compileText(moduleHeader(QStringLiteral("0x300000"), QStringLiteral("Old")),
+                         m_installed->base)
                  .isEmpty());
     OxErrDataBase database;
     QCOMPARE(database.getModuleName(AxisCode), QStringLiteral("Old"));
 
-    QVERIFY(!compileText(moduleHeader(QStringLiteral("0x300000"), QStringLiteral("New")), m_base)
+    QVERIFY(!compileText(moduleHeader(QStringLiteral("0x300000"), QStringLiteral("New")),
+                         m_installed->base)
                  .isEmpty());
     QCOMPARE(database.getModuleName(AxisCode), QStringLiteral("Old"));
     QCOMPARE(lines(database.queryErrorModules()), QStringList{QStringLiteral("3145728=New")});
@@ -199,7 +195,7 @@ void TestDatabaseRescan::onDemandThenRescan()
 void TestDatabaseRescan::moduleWithoutGlobalSubModule()
 {
     QVERIFY(!compileText(moduleHeader(QStringLiteral("0x300000"), QStringLiteral("Bare"), false),
-                         m_base)
+                         m_installed->base)
                  .isEmpty());
     OxErrDataBase database;
     QCOMPARE(lines(database.queryErrorModules()), QStringList{QStringLiteral("3145728=Bare")});
@@ -236,7 +232,7 @@ void TestDatabaseRescan::resultKeyOrder()
                                QStringLiteral("-0x7FF00000"), QStringLiteral("-0x100000")};
     for (int i = 0; i < codes.size(); ++i) {
         QVERIFY(!compileText(moduleHeader(codes.at(i), QStringLiteral("Module ") + codes.at(i)),
-                             m_base, fileNames.at(i))
+                             m_installed->base, fileNames.at(i))
                      .isEmpty());
     }
 

@@ -122,12 +122,10 @@ void TestDatabaseThreads::concurrentDatabases()
 {
     QFETCH(int, threads);
 
-    QTemporaryDir root;
-    QVERIFY(root.isValid());
-    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("base")));
-    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("appl")));
-    const QString base = root.filePath(QStringLiteral("base"));
-    const QString appl = root.filePath(QStringLiteral("appl"));
+    Installation installed;
+    QVERIFY(installed.create());
+    const QString& base = installed.base;
+    const QString& appl = installed.appl;
     QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), base).isEmpty());
     QVERIFY(!compileHeader(example(QStringLiteral("spindle_errors.h")), appl).isEmpty());
     QVERIFY(!compileHeader(example(QStringLiteral("plc_comm_errors.h")), base).isEmpty());
