@@ -1,13 +1,13 @@
 #include "oxerrcompiledreader.h"
 
 #include "../model/oxerrstream.h"
-#include "../utility/oxerrcataloguefile.h"
+#include "../utility/oxerrcontainerfile.h"
 #include "oxerrcompiledformat.h"
 
 OxErrCompiledRead readCompiledFile(const QString& path, OxErrModule& module)
 {
     OxErrCompiledRead result;
-    OxErrCatalogueFile file(path);
+    OxErrContainerFile file(path);
     result.fileName = file.fileName();
     if (!file.openForReading())
         return result;

@@ -1,17 +1,15 @@
 #include <oxerr/oxerrheaderfileparser.h>
 
-#include "../model/oxerrcodelayout.h"
 #include "../model/oxerrstream.h"
-#include "../utility/oxerrcataloguefile.h"
+#include "../utility/oxerrcontainerfile.h"
 #include "oxerrcompiledformat.h"
 #include "oxerrcompiledreader.h"
 
-#include <QtCore/QFileInfo>
-
 bool OxErrHeaderFileParser::saveBinaryFile(const QString& fileName, QString& errorMessage)
 {
-    OxErrCatalogueFile file(fileName);
-    if (!file.openForWriting()) {
+    OxErrContainerFile file(fileName);
+    if (!file.openForWriting(OxErrCompiledFormat::FileType, OxErrCompiledFormat::MajorVersion,
+                             OxErrCompiledFormat::MinorVersion)) {
         errorMessage = QStringLiteral("Failed to open file '%1'!").arg(file.fileName());
         return false;
     }
@@ -51,18 +49,6 @@ bool OxErrHeaderFileParser::parseBinaryFile(const QString& fileName, QString& er
 
 bool OxErrHeaderFileParser::isErrorBinaryFile(const QString& fileName)
 {
-    OxErrCatalogueFile file(fileName);
+    OxErrContainerFile file(fileName);
     return file.openForReading() && file.fileType() == OxErrCompiledFormat::FileType;
-}
-
-QString OxErrHeaderFileParser::outputFileBaseName(const QString& fileName)
-{
-    QString ignored;
-    if (fileName.endsWith(QLatin1String(".err"))) {
-        parseBinaryFile(fileName, ignored);
-        return module.headerBaseName;
-    }
-    parseHeaderFile(fileName, ignored);
-    module.headerBaseName = QFileInfo(fileName).completeBaseName();
-    return QString::asprintf("0x%08x", OxErrCode::bits(module.moduleCode));
 }

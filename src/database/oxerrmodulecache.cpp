@@ -1,8 +1,9 @@
 #include "oxerrmodulecache.h"
 
+#include "../compiled/oxerrcompiledformat.h"
 #include "../compiled/oxerrcompiledreader.h"
 #include "../model/oxerrcodelayout.h"
-#include "../utility/oxerrcataloguefile.h"
+#include "../utility/oxerrfilelocations.h"
 
 #include <QtCore/QSet>
 
@@ -35,7 +36,7 @@ const OxErrSubModule* findIn(const OxErrModule& module, quint32 key)
 bool OxErrModuleCache::loadModule(long code, OxErrModule& module)
 {
     const quint32 moduleCode = OxErrCode::moduleCode(OxErrCode::bits(code));
-    const QString name = QString::asprintf("0x%08lx", static_cast<unsigned long>(moduleCode));
+    const QString name = OxErrCompiledFormat::fileBaseName(moduleCode);
     const OxErrFileLocations locations;
     QString path;
     if (locations.searchFile(name, QStringLiteral("base"), path) < 0 &&
@@ -116,8 +117,8 @@ const OxErrSymbolText* OxErrModuleCache::findSymbolText(long code)
 OxErrMap OxErrModuleCache::rescan()
 {
     const OxErrFileLocations locations;
-    const QStringList appl = locations.compiledFiles(QStringLiteral("appl"));
-    const QStringList base = locations.compiledFiles(QStringLiteral("base"));
+    const QStringList appl = locations.files(OxErrCompiledFormat::fileWildcard(), QStringLiteral("appl"));
+    const QStringList base = locations.files(OxErrCompiledFormat::fileWildcard(), QStringLiteral("base"));
     // "appl" as listed, then each "base" path not yet in the list.
     QStringList paths = appl;
     QSet<QString> listed(appl.cbegin(), appl.cend());

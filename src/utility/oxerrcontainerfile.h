@@ -1,8 +1,7 @@
-#ifndef OXERR_CATALOGUEFILE_H
-#define OXERR_CATALOGUEFILE_H
+#ifndef OXERR_CONTAINERFILE_H
+#define OXERR_CONTAINERFILE_H
 
 #include <QtCore/QString>
-#include <QtCore/QStringList>
 
 #include <memory>
 
@@ -11,20 +10,20 @@ class QDataStream;
 QT_END_NAMESPACE
 
 class OxHmiBinaryFile;
-class OxHmiFileAccessQt;
 
-// The seam to the maker's utility library: the only part of oxerr that
-// includes its headers.
+// The seam to the maker's utility library, with oxerrfilelocations.h the only
+// part of oxerr that includes its headers. It knows containers, not what
+// they hold: the caller names the file type and version.
 
-/// One compiled catalogue container, opened and closed within one operation.
-class OxErrCatalogueFile
+/// One container file, opened and closed within one operation.
+class OxErrContainerFile
 {
 public:
-    explicit OxErrCatalogueFile(const QString& path);
-    ~OxErrCatalogueFile();
+    explicit OxErrContainerFile(const QString& path);
+    ~OxErrContainerFile();
 
-    /// Stamps the compiled-catalogue file type and version 1.0, then opens.
-    bool openForWriting();
+    /// Stamps the file type and version, then opens.
+    bool openForWriting(int fileType, int majorVersion, int minorVersion);
     bool openForReading();
 
     int fileType() const;
@@ -42,20 +41,4 @@ private:
     std::unique_ptr<OxHmiBinaryFile> m_file;
 };
 
-/// The installation's file locations "base" and "appl".
-class OxErrFileLocations
-{
-public:
-    OxErrFileLocations();
-    ~OxErrFileLocations();
-
-    /// Below 0: not found; else path holds the file to open.
-    long searchFile(const QString& name, const QString& location, QString& path) const;
-    /// Every compiled catalogue ("*.err") of the location.
-    QStringList compiledFiles(const QString& location) const;
-
-private:
-    std::unique_ptr<OxHmiFileAccessQt> m_access;
-};
-
-#endif // OXERR_CATALOGUEFILE_H
+#endif // OXERR_CONTAINERFILE_H

@@ -4,7 +4,7 @@
 
 #include "header/oxerrheaderwriter.h"
 #include "header/oxerrparseraccess.h"
-#include "utility/oxerrcataloguefile.h"
+#include "utility/oxerrcontainerfile.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -182,7 +182,7 @@ void compareModules(const OxErrModule& actual, const OxErrModule& expected)
 
 QByteArray payload(const QString& compiledFile)
 {
-    OxErrCatalogueFile file(compiledFile);
+    OxErrContainerFile file(compiledFile);
     if (!file.openForReading())
         return QByteArray("<not opened>");
     QByteArray bytes = file.dataStream().device()->readAll();

@@ -3,6 +3,8 @@
 #include "headerdiagnosis.h"
 #include "outputdirectory.h"
 
+#include "compiled/oxerrcompiledformat.h"
+
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QCommandLineParser>
@@ -28,7 +30,7 @@ bool compileHeader(const QString& header, const QString& directory,
                                .arg(baseName, *earlier));
         return false;
     }
-    const QString fileName = baseName + QLatin1String(".err");
+    const QString fileName = baseName + OxErrCompiledFormat::fileSuffix();
     const QString path = outputPath(directory, fileName);
     QString message;
     if (!converter.saveBinaryFile(path, message)) {

@@ -2,6 +2,7 @@
 #include "console.h"
 #include "outputdirectory.h"
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
@@ -64,7 +65,7 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
 Status run(const Invocation& invocation, Console& console)
 {
     for (const QString& file : invocation.arguments) {
-        if (!file.endsWith(QLatin1String(".err")))
+        if (!OxErrCompiledFormat::hasFileSuffix(file))
             return console.usageError(
                 QStringLiteral("decompile"),
                 QStringLiteral("'%1' is no compiled catalogue (*.err)").arg(file));

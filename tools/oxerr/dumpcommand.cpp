@@ -3,6 +3,7 @@
 #include "headerdiagnosis.h"
 #include "output.h"
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
@@ -21,7 +22,7 @@ const QString JsonOption = QStringLiteral("json");
 bool readCatalogue(const QString& file, OxErrHeaderFileParser& converter, bool& hasErrors,
                    Console& console)
 {
-    if (file.endsWith(QLatin1String(".err"))) {
+    if (OxErrCompiledFormat::hasFileSuffix(file)) {
         QString message;
         hasErrors = !converter.parseBinaryFile(file, message);
         if (hasErrors)

@@ -1,6 +1,7 @@
 #include "command.h"
 #include "console.h"
 #include "locations.h"
+#include "hexcode.h"
 #include "output.h"
 
 #include "model/oxerrcodelayout.h"

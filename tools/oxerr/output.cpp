@@ -1,4 +1,5 @@
 #include "output.h"
+#include "hexcode.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -40,11 +41,6 @@ QString symbolText(const QString& symbol)
 }
 
 } // namespace
-
-QString hexCode(quint32 code)
-{
-    return QString::asprintf("0x%08X", code);
-}
 
 QString quoted(const QString& text)
 {

@@ -12,11 +12,10 @@ class QTextStream;
 QT_END_NAMESPACE
 
 // How the tool shows catalogues and answers: an indented listing for people
-// and JSON for programs. Codes are "0x%08X" in both; a null string is null
-// and an empty one "" in both.
+// and JSON for programs. Codes are written by hexCode in both; a null string
+// is null and an empty one "" in both.
 namespace OxErrTool {
 
-QString hexCode(quint32 code);
 /// A text in double quotes (backslash, quote and control characters
 /// escaped), or null for a null string.
 QString quoted(const QString& text);

@@ -1,0 +1,20 @@
+#include "oxerrfilelocations.h"
+
+#include <oxhmifileaccessqt.h>
+
+OxErrFileLocations::OxErrFileLocations() : m_access(std::make_unique<OxHmiFileAccessQt>()) {}
+
+OxErrFileLocations::~OxErrFileLocations() = default;
+
+long OxErrFileLocations::searchFile(const QString& name, const QString& location,
+                                    QString& path) const
+{
+    return m_access->searchFile(name, location, path);
+}
+
+QStringList OxErrFileLocations::files(const QString& wildcard, const QString& location) const
+{
+    QStringList list;
+    m_access->searchFileLocationsWithWildcards(wildcard, location, list);
+    return list;
+}
