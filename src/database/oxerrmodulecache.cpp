@@ -117,8 +117,10 @@ const OxErrSymbolText* OxErrModuleCache::findSymbolText(long code)
 OxErrMap OxErrModuleCache::rescan()
 {
     const OxErrFileLocations locations;
-    const QStringList appl = locations.files(OxErrCompiledFormat::fileWildcard(), QStringLiteral("appl"));
-    const QStringList base = locations.files(OxErrCompiledFormat::fileWildcard(), QStringLiteral("base"));
+    const QStringList appl =
+        locations.files(OxErrCompiledFormat::fileWildcard(), QStringLiteral("appl"));
+    const QStringList base =
+        locations.files(OxErrCompiledFormat::fileWildcard(), QStringLiteral("base"));
     // "appl" as listed, then each "base" path not yet in the list.
     QStringList paths = appl;
     QSet<QString> listed(appl.cbegin(), appl.cend());

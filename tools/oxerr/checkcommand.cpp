@@ -26,22 +26,23 @@ Status run(const Invocation& invocation, Console& console)
 
 Command checkCommand()
 {
-    return Command{
-        QStringLiteral("check"),
-        QStringLiteral("[--werror] HEADER..."),
-        QStringLiteral("Check error headers without writing anything."),
-        QStringLiteral(
-            "Findings are written as FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT.\n"
-            "Errors: every message of the parser, a missing or unconvertible module code.\n"
-            "Warnings: what the parser accepts without a word: a marker at file level that\n"
-            "has no effect (with the block lines ignored because of it), a sub-module or\n"
-            "error value filed twice, a symbol defined twice, a second global block, and\n"
-            "module, sub-module and error values with bits outside their field."),
-        {QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors."))},
-        1,
-        QStringLiteral("HEADER"),
-        false,
-        run};
+    Command command;
+    command.name = QStringLiteral("check");
+    command.syntax = QStringLiteral("[--werror] HEADER...");
+    command.summary = QStringLiteral("Check error headers without writing anything.");
+    command.description = QStringLiteral(
+        "Findings are written as FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT.\n"
+        "Errors: every message of the parser, a missing or unconvertible module code.\n"
+        "Warnings: what the parser accepts without a word: a marker at file level that\n"
+        "has no effect (with the block lines ignored because of it), a sub-module or\n"
+        "error value filed twice, a symbol defined twice, a second global block, and\n"
+        "module, sub-module and error values with bits outside their field.");
+    command.options = {
+        QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors."))};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("HEADER");
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

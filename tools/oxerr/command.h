@@ -30,7 +30,8 @@ struct Invocation
     QStringList arguments;
 };
 
-/// One sub-command of the tool.
+/// One sub-command of the tool. Each command's function fills in the fields
+/// by name.
 struct Command
 {
     QString name;
@@ -42,12 +43,12 @@ struct Command
     QString description;
     QList<QCommandLineOption> options;
     /// Fewest positional arguments the command accepts.
-    int minArguments;
+    int minArguments = 0;
     /// Name of the positional argument, for the message when one is missing.
     QString argumentName;
     /// Whether a lone negative number ("-42") is an argument, not an option.
-    bool takesNegativeNumbers;
-    Status (*run)(const Invocation& invocation, Console& console);
+    bool takesNegativeNumbers = false;
+    Status (*run)(const Invocation& invocation, Console& console) = nullptr;
 };
 
 Command compileCommand();

@@ -66,23 +66,25 @@ Status run(const Invocation& invocation, Console& console)
 
 Command compileCommand()
 {
-    return Command{
-        QStringLiteral("compile"),
-        QStringLiteral("[-o DIR] [--keep-going] HEADER..."),
-        QStringLiteral("Compile error headers into catalogue files (*.err)."),
+    Command command;
+    command.name = QStringLiteral("compile");
+    command.syntax = QStringLiteral("[-o DIR] [--keep-going] HEADER...");
+    command.summary = QStringLiteral("Compile error headers into catalogue files (*.err).");
+    command.description =
         QStringLiteral("Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
                        "the path of every file written is printed. A header with an error (a\n"
                        "parser message, no module code, or the module code of an earlier header\n"
                        "of the same run) gets no file, and compiling stops there unless\n"
-                       "--keep-going is given. Warnings are shown as 'oxerr check' shows them."),
-        {outputDirectoryOption(QStringLiteral("files")),
-         QCommandLineOption(
-             KeepGoingOption,
-             QStringLiteral("Compile the other headers after a header with errors."))},
-        1,
-        QStringLiteral("HEADER"),
-        false,
-        run};
+                       "--keep-going is given. Warnings are shown as 'oxerr check' shows them.");
+    command.options = {
+        outputDirectoryOption(QStringLiteral("files")),
+        QCommandLineOption(
+            KeepGoingOption,
+            QStringLiteral("Compile the other headers after a header with errors."))};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("HEADER");
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

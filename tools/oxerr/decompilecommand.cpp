@@ -86,17 +86,18 @@ Status run(const Invocation& invocation, Console& console)
 
 Command decompileCommand()
 {
-    return Command{
-        QStringLiteral("decompile"),
-        QStringLiteral("[-o DIR] FILE.err..."),
-        QStringLiteral("Turn compiled catalogues back into error headers."),
+    Command command;
+    command.name = QStringLiteral("decompile");
+    command.syntax = QStringLiteral("[-o DIR] FILE.err...");
+    command.summary = QStringLiteral("Turn compiled catalogues back into error headers.");
+    command.description =
         QStringLiteral("Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
-                       "it was compiled from; the path of every header written is printed."),
-        {outputDirectoryOption(QStringLiteral("headers"))},
-        1,
-        QStringLiteral("FILE.err"),
-        false,
-        run};
+                       "it was compiled from; the path of every header written is printed.");
+    command.options = {outputDirectoryOption(QStringLiteral("headers"))};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("FILE.err");
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

@@ -1,6 +1,7 @@
 #include "command.h"
 #include "console.h"
 #include "headerdiagnosis.h"
+#include "jsonoption.h"
 #include "output.h"
 
 #include "compiled/oxerrcompiledformat.h"
@@ -13,8 +14,6 @@
 
 namespace OxErrTool {
 namespace {
-
-const QString JsonOption = QStringLiteral("json");
 
 // Reads a compiled catalogue or a header (told apart by the ".err" suffix,
 // as the converter does) and reports its errors. False when nothing could be
@@ -38,7 +37,7 @@ bool readCatalogue(const QString& file, OxErrHeaderFileParser& converter, bool& 
 
 Status run(const Invocation& invocation, Console& console)
 {
-    const bool json = invocation.options.isSet(JsonOption);
+    const bool json = wantsJson(invocation.options);
     Status status = Success;
     QJsonArray modules;
     bool first = true;
@@ -69,20 +68,20 @@ Status run(const Invocation& invocation, Console& console)
 
 Command dumpCommand()
 {
-    return Command{
-        QStringLiteral("dump"),
-        QStringLiteral("[--json] FILE..."),
-        QStringLiteral("Show the catalogue of headers or compiled catalogues."),
-        QStringLiteral(
-            "A FILE whose name ends in .err is read as a compiled catalogue, any other as a\n"
-            "header. The listing shows the module's fields, then every sub-module in key\n"
-            "order with its entries; --json writes an array with one object per file. Codes\n"
-            "are written 0xXXXXXXXX; a null text is null, an empty one \"\"."),
-        {QCommandLineOption(JsonOption, QStringLiteral("Write JSON instead of the listing."))},
-        1,
-        QStringLiteral("FILE"),
-        false,
-        run};
+    Command command;
+    command.name = QStringLiteral("dump");
+    command.syntax = QStringLiteral("[--json] FILE...");
+    command.summary = QStringLiteral("Show the catalogue of headers or compiled catalogues.");
+    command.description = QStringLiteral(
+        "A FILE whose name ends in .err is read as a compiled catalogue, any other as a\n"
+        "header. The listing shows the module's fields, then every sub-module in key\n"
+        "order with its entries; --json writes an array with one object per file. Codes\n"
+        "are written 0xXXXXXXXX; a null text is null, an empty one \"\".");
+    command.options = {jsonOption()};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("FILE");
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

@@ -1,5 +1,6 @@
 #include "command.h"
 #include "console.h"
+#include "jsonoption.h"
 #include "locations.h"
 #include "output.h"
 
@@ -10,14 +11,12 @@
 namespace OxErrTool {
 namespace {
 
-const QString JsonOption = QStringLiteral("json");
-
 Status run(const Invocation& invocation, Console& console)
 {
     applyLocationOptions(invocation.options);
     OxErrDataBase database;
     const OxErrMap modules = database.queryErrorModules();
-    if (invocation.options.isSet(JsonOption))
+    if (wantsJson(invocation.options))
         writeJson(console.out(), moduleListJson(modules));
     else
         writeModuleList(console.out(), modules);
@@ -30,19 +29,16 @@ Status run(const Invocation& invocation, Console& console)
 
 Command listCommand()
 {
-    return Command{
-        QStringLiteral("list"),
-        QStringLiteral("[--base DIR]... [--appl DIR]... [--json]"),
-        QStringLiteral("List the installed modules, one a line (code and name)."),
-        QStringLiteral(
-            "Every compiled catalogue in \"appl\" and \"base\" is read; of two files of one\n"
-            "module the one in \"base\" wins, as in the application's error database."),
-        locationOptions() + QList<QCommandLineOption>{QCommandLineOption(
-                                JsonOption, QStringLiteral("Write JSON instead of the listing."))},
-        0,
-        QString(),
-        false,
-        run};
+    Command command;
+    command.name = QStringLiteral("list");
+    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--json]");
+    command.summary = QStringLiteral("List the installed modules, one a line (code and name).");
+    command.description = QStringLiteral(
+        "Every compiled catalogue in \"appl\" and \"base\" is read; of two files of one\n"
+        "module the one in \"base\" wins, as in the application's error database.");
+    command.options = locationOptions() + QList<QCommandLineOption>{jsonOption()};
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

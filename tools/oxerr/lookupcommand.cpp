@@ -1,7 +1,8 @@
 #include "command.h"
 #include "console.h"
-#include "locations.h"
 #include "hexcode.h"
+#include "jsonoption.h"
+#include "locations.h"
 #include "output.h"
 
 #include "model/oxerrcodelayout.h"
@@ -14,8 +15,6 @@
 
 namespace OxErrTool {
 namespace {
-
-const QString JsonOption = QStringLiteral("json");
 
 bool allDigits(const QString& text, int base)
 {
@@ -84,7 +83,7 @@ Status run(const Invocation& invocation, Console& console)
     }
     applyLocationOptions(invocation.options);
 
-    const bool json = invocation.options.isSet(JsonOption);
+    const bool json = wantsJson(invocation.options);
     OxErrDataBase database;
     Status status = Success;
     QJsonArray answers;
@@ -115,23 +114,23 @@ Status run(const Invocation& invocation, Console& console)
 
 Command lookupCommand()
 {
-    return Command{
-        QStringLiteral("lookup"),
-        QStringLiteral("[--base DIR]... [--appl DIR]... [--json] CODE..."),
-        QStringLiteral("Answer module, sub-module, symbol and text of error codes."),
-        QStringLiteral(
-            "A CODE is hexadecimal with 0x (0x80300401), decimal (3146753) or negative\n"
-            "decimal (-2144336895). The answers come from the compiled catalogues installed\n"
-            "in the locations \"base\" and \"appl\", as the application's error database finds\n"
-            "them; a code whose own sub-module has no entry is answered from the module's\n"
-            "global sub-module. An unknown code is reported on standard error and makes the\n"
-            "exit status 1."),
-        locationOptions() + QList<QCommandLineOption>{QCommandLineOption(
-                                JsonOption, QStringLiteral("Write JSON instead of the listing."))},
-        1,
-        QStringLiteral("CODE"),
-        true,
-        run};
+    Command command;
+    command.name = QStringLiteral("lookup");
+    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--json] CODE...");
+    command.summary = QStringLiteral("Answer module, sub-module, symbol and text of error codes.");
+    command.description = QStringLiteral(
+        "A CODE is hexadecimal with 0x (0x80300401), decimal (3146753) or negative\n"
+        "decimal (-2144336895). The answers come from the compiled catalogues installed\n"
+        "in the locations \"base\" and \"appl\", as the application's error database finds\n"
+        "them; a code whose own sub-module has no entry is answered from the module's\n"
+        "global sub-module. An unknown code is reported on standard error and makes the\n"
+        "exit status 1.");
+    command.options = locationOptions() + QList<QCommandLineOption>{jsonOption()};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("CODE");
+    command.takesNegativeNumbers = true;
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool
