@@ -62,10 +62,10 @@ step_fuzz() {
     CC=clang CXX=clang++ configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DOXERR_BUILD_FUZZERS=ON -DOXERR_SANITIZE=ON -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF
     cmake --build "$dir" -j"$jobs"
-    local source name work
-    for source in fuzz/fuzz_*.cpp; do
-        name=$(basename "$source" .cpp)
-        name=${name#fuzz_}
+    local name work names
+    # The fuzz build writes the list of its targets (fuzz/targets.cmake).
+    mapfile -t names <"$dir/fuzz/targets.txt"
+    for name in "${names[@]}"; do
         work=$dir/run/$name
         rm -rf "$work"
         mkdir -p "$work/corpus"
