@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = scratchPath(QStringLiteral("0x00300000.err"));
     writeFile(path, content);
     const Expectation expected = expect(content);
-    const bool typeMatches = expected.opens && expected.fileType == FileType;
+    const bool typeMatches = expected.opens && expected.fileType == OxErrCompiledFormat::FileType;
     const bool versionMatches =
         typeMatches && expected.majorVersion == 1 && expected.minorVersion == 0;
 

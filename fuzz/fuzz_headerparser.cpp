@@ -3,6 +3,7 @@
 
 #include "fuzzsupport.h"
 #include "header/oxerrparseraccess.h"
+#include "model/oxerrcodelayout.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -20,9 +21,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const OxErrModule& module = OxErrParserAccess::module(parser);
 
     // The compiled form of whatever was parsed reads back to the same
-    // catalogue; the regenerated header, when written, parses again.
+    // catalogue.
     checkCompiledCopy(parser);
-    parseHeaderCopy(parser);
+    // The regenerated header parses back to the same catalogue. A header has
+    // one spelling for a null and an empty text, and no line for the name,
+    // symbol and code of the global sub-module (key 0): a sub-module filed
+    // there under its own comes back with the global one's, so those three
+    // fields are left out of the comparison.
+    OxErrModule reparsed;
+    if (parseHeaderCopy(parser, &reparsed)) {
+        OxErrModule expected = withNullsAsEmpty(module);
+        reparsed = withNullsAsEmpty(reparsed);
+        reparsed.headerBaseName = expected.headerBaseName;
+        const auto global = expected.subModules.find(OxErrCode::GlobalSubModuleKey);
+        const auto reparsedGlobal = reparsed.subModules.find(OxErrCode::GlobalSubModuleKey);
+        if (global != expected.subModules.end() && reparsedGlobal != reparsed.subModules.end()) {
+            reparsedGlobal->name = global->name;
+            reparsedGlobal->symbol = global->symbol;
+            reparsedGlobal->code = global->code;
+        }
+        OXERR_FUZZ_CHECK(encode(reparsed) == encode(expected));
+    }
 
     // Naming parses into a used converter and records the header's name.
     const QString baseName = parser.outputFileBaseName(path);

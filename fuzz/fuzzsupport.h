@@ -6,13 +6,14 @@
 // comparisons, the write-back checks, and a check that stops the run
 // on a broken promise.
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
+#include "oxerrtestcontainer.h"
+#include "oxerrtestfiles.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 #include <oxerr/oxerrrecords.h>
-#include <oxerr/oxerrversion.h>
-#include <oxhmibinaryfile.h>
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
@@ -41,9 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace OxErrFuzz {
 
-/// The compiled catalogue container values.
-constexpr int FileType = 0x00455353;
-
 /// A directory for the target's files, removed when the process ends. It lies
 /// in memory where the system offers a RAM file system: the targets write
 /// several files per input, and the container's writer syncs each one.
@@ -70,32 +68,19 @@ inline QByteArray bytes(const uint8_t* data, size_t size)
 /// Replaces the file at path with exactly these bytes.
 inline void writeFile(const QString& path, const QByteArray& content)
 {
-    QFile file(path);
-    OXERR_FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    OXERR_FUZZ_CHECK(file.write(content) == content.size());
-    file.close();
+    OXERR_FUZZ_CHECK(OxErrTest::writeFile(path, content));
 }
 
 /// Writes a container of compiled catalogues (type, version 1.0) holding
 /// payload as its data.
 inline void writeContainer(const QString& path, const QByteArray& payload)
 {
-    OxHmiBinaryFile file(path, oxVerGetVersion());
-    file.fileType(FileType);
-    file.majorVersion(1);
-    file.minorVersion(0);
-    OXERR_FUZZ_CHECK(file.open(QIODevice::WriteOnly));
-    file.dataStream().writeRawData(payload.constData(), payload.size());
-    file.close();
-    OXERR_FUZZ_CHECK(file.closeSucceeded());
+    OXERR_FUZZ_CHECK(OxErrTest::writeContainer(path, OxErrCompiledFormat::FileType,
+                                               OxErrCompiledFormat::MajorVersion,
+                                               OxErrCompiledFormat::MinorVersion, payload));
 }
 
-/// A stream over bytes set up as the container sets up its payload stream.
-inline void setUpPayloadStream(QDataStream& stream)
-{
-    stream.setByteOrder(QDataStream::BigEndian);
-    stream.setVersion(QDataStream::Qt_4_8);
-}
+using OxErrTest::setUpPayloadStream;
 
 /// The payload encoding of a record: equal bytes mean equal records, null and
 /// empty strings and the order of entries under one key included.
@@ -157,17 +142,47 @@ inline void checkCompiledCopy(OxErrHeaderFileParser& parser)
                      encode(OxErrParserAccess::module(parser)));
 }
 
+/// The module with every null string made empty: a header has one spelling
+/// for both.
+inline OxErrModule withNullsAsEmpty(OxErrModule module)
+{
+    const auto fill = [](QString& text) {
+        if (text.isNull())
+            text = QLatin1String("");
+    };
+    fill(module.moduleName);
+    fill(module.textContext);
+    fill(module.textFile);
+    fill(module.headerBaseName);
+    for (OxErrSubModule& subModule : module.subModules) {
+        fill(subModule.name);
+        fill(subModule.symbol);
+        for (OxErrSymbolText& entry : subModule.errorCodes) {
+            fill(entry.symbol);
+            fill(entry.text);
+        }
+    }
+    return module;
+}
+
 /// Writes the parser's catalogue as a header and, when that succeeds, parses
-/// the header again (its content is the header tests' business).
-inline void parseHeaderCopy(OxErrHeaderFileParser& parser)
+/// the header again, which must be recognised as an error header. Whether it
+/// gives back the same catalogue depends on the catalogue (a decoded payload
+/// may hold what no header can say), so the parsed copy is handed back for
+/// the caller to compare. False when no header was written or it did not
+/// parse.
+inline bool parseHeaderCopy(OxErrHeaderFileParser& parser, OxErrModule* parsedCopy = nullptr)
 {
     const QString header = scratchPath(QStringLiteral("copy_errors.h"));
     QString message;
     if (!parser.saveHeaderFile(header, message))
-        return;
+        return false;
     OxErrHeaderFileParser again;
-    again.parseHeaderFile(header, message);
-    again.isErrorHeaderFile(header);
+    const bool parsed = again.parseHeaderFile(header, message);
+    OXERR_FUZZ_CHECK(again.isErrorHeaderFile(header));
+    if (parsedCopy)
+        *parsedCopy = OxErrParserAccess::module(again);
+    return parsed;
 }
 
 } // namespace OxErrFuzz

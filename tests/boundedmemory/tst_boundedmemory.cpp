@@ -4,13 +4,13 @@
 // under an address-space limit of a few tens of MiB above the process's
 // current size the same reads complete, so no reading allocates from a claim.
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
+#include "oxerrtestcontainer.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
-#include <oxerr/oxerrversion.h>
-#include <oxhmibinaryfile.h>
 
 #include <QtCore/QDataStream>
 #include <QtCore/QTemporaryDir>
@@ -82,19 +82,6 @@ QByteArray completeModule()
     return moduleStart(1) + subModuleStart(0x400, 1) + entry(1) + text(QStringLiteral("axis"));
 }
 
-bool writeContainer(const QString& path, const QByteArray& payload)
-{
-    OxHmiBinaryFile file(path, oxVerGetVersion());
-    file.fileType(0x00455353);
-    file.majorVersion(1);
-    file.minorVersion(0);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.dataStream().writeRawData(payload.constData(), payload.size());
-    file.close();
-    return file.closeSucceeded();
-}
-
 OxErrModule sentinel()
 {
     OxErrModule module;
@@ -138,7 +125,9 @@ QString readDamaged(const QString& path)
 
     // Nothing was cached: once a sound file replaces the damaged one, the
     // same database reads it.
-    if (!writeContainer(path, completeModule()))
+    if (!OxErrTest::writeContainer(path, OxErrCompiledFormat::FileType,
+                                   OxErrCompiledFormat::MajorVersion,
+                                   OxErrCompiledFormat::MinorVersion, completeModule()))
         faults << QStringLiteral("could not replace the file");
     else if (database.getModuleName(ModuleCode) != QLatin1String("Axis"))
         faults << QStringLiteral("the sound file was not read: the failure was cached");
@@ -263,7 +252,11 @@ void TestBoundedMemory::damagedFiles_data()
 QString TestBoundedMemory::installDamaged(const QByteArray& payload)
 {
     const QString path = m_base.filePath(QStringLiteral("0x00300000.err"));
-    return writeContainer(path, payload) ? path : QString();
+    return OxErrTest::writeContainer(path, OxErrCompiledFormat::FileType,
+                                     OxErrCompiledFormat::MajorVersion,
+                                     OxErrCompiledFormat::MinorVersion, payload)
+               ? path
+               : QString();
 }
 
 void TestBoundedMemory::refusedWithMessage()

@@ -6,10 +6,11 @@
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
 #include "oxerrmoduledifference.h"
+#include "oxerrtestcontainer.h"
+#include "oxerrtestfiles.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 #include <oxerr/oxerrversion.h>
-#include <oxhmibinaryfile.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -25,24 +26,14 @@
 
 namespace {
 
+// The file type stated as bytes on purpose: these tests pin the format, so
+// they do not take it from the code under test.
 const int CatalogueType = 0x00455353;
 
-QString example(const char* name)
-{
-    return QDir(QStringLiteral(OXERR_EXAMPLES_DIR)).filePath(QLatin1String(name));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
+using OxErrTest::examplePath;
+using OxErrTest::readFile;
+using OxErrTest::writeContainer;
+using OxErrTest::writeFile;
 
 // The payload bytes of a module as a compiled file holds them.
 QByteArray payloadOf(const OxErrModule& module)
@@ -52,20 +43,6 @@ QByteArray payloadOf(const OxErrModule& module)
     stream.setVersion(QDataStream::Qt_4_8);
     stream << module;
     return bytes;
-}
-
-// A container written directly, with any values and payload.
-bool writeContainer(const QString& path, int type, int major, int minor, const QByteArray& payload)
-{
-    OxHmiBinaryFile file(path, oxVerGetVersion());
-    file.fileType(type);
-    file.majorVersion(major);
-    file.minorVersion(minor);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.dataStream().writeRawData(payload.constData(), payload.size());
-    file.close();
-    return file.closeSucceeded();
 }
 
 OxErrModule parsedModule(const QString& header)
@@ -200,11 +177,11 @@ void TestCompiled::containerValues()
     QTemporaryDir dir;
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("data/base"))));
     const QString path = dir.filePath(QStringLiteral("data/base/axis.err"));
-    const OxErrModule spindle = parsedModule(example("spindle_errors.h"));
+    const OxErrModule spindle = parsedModule(examplePath("spindle_errors.h"));
     QVERIFY(writeContainer(path, type, major, minor, payloadOf(spindle)));
 
     OxErrHeaderFileParser parser;
-    parser.outputFileBaseName(example("axis_errors.h"));
+    parser.outputFileBaseName(examplePath("axis_errors.h"));
     const OxErrModule before = OxErrParserAccess::module(parser);
     QString errorMessage = QStringLiteral("earlier message");
     QCOMPARE(parser.parseBinaryFile(path, errorMessage), parsed);
@@ -225,7 +202,8 @@ void TestCompiled::notOpened_data()
     QTest::addColumn<QByteArray>("contents");
 
     QTest::newRow("missing file") << "missing" << QByteArray();
-    QTest::newRow("a header under a compiled name") << "file" << readFile(example("axis_errors.h"));
+    QTest::newRow("a header under a compiled name")
+        << "file" << readFile(examplePath("axis_errors.h"));
     QTest::newRow("empty file") << "file" << QByteArray();
     QTest::newRow("container header cut short") << "file" << QByteArray("OXHMIBIN\0\x45", 10);
     QTest::newRow("a directory") << "directory" << QByteArray();
@@ -247,7 +225,7 @@ void TestCompiled::notOpened()
         QVERIFY(writeFile(path, contents));
 
     OxErrHeaderFileParser parser;
-    parser.outputFileBaseName(example("axis_errors.h"));
+    parser.outputFileBaseName(examplePath("axis_errors.h"));
     const OxErrModule before = OxErrParserAccess::module(parser);
     QString errorMessage;
     QCOMPARE(parser.parseBinaryFile(path, errorMessage), false);
@@ -260,7 +238,7 @@ void TestCompiled::saveIntoMissingDirectory()
 {
     QTemporaryDir dir;
     OxErrHeaderFileParser parser;
-    parser.outputFileBaseName(example("axis_errors.h"));
+    parser.outputFileBaseName(examplePath("axis_errors.h"));
     const OxErrModule before = OxErrParserAccess::module(parser);
     QString errorMessage;
     QCOMPARE(parser.saveBinaryFile(dir.filePath(QStringLiteral("none/axis.err")), errorMessage),
@@ -274,13 +252,13 @@ void TestCompiled::damagedPayload_data()
 {
     QTest::addColumn<QByteArray>("payload");
 
-    const QByteArray complete = payloadOf(parsedModule(example("axis_errors.h")));
+    const QByteArray complete = payloadOf(parsedModule(examplePath("axis_errors.h")));
     QTest::newRow("no payload") << QByteArray();
     QTest::newRow("first 100 bytes") << complete.left(100);
     QTest::newRow("all but the last byte") << complete.left(complete.size() - 1);
     QByteArray bigCount = complete;
     // The sub-module count follows the module name, code, context and file.
-    const OxErrModule axis = parsedModule(example("axis_errors.h"));
+    const OxErrModule axis = parsedModule(examplePath("axis_errors.h"));
     const int countAt = 4 + 2 * axis.moduleName.size() + 4 + 4 + 2 * axis.textContext.size() + 4 +
                         2 * axis.textFile.size();
     QCOMPARE(bigCount.mid(countAt, 4).toHex(), QByteArray("00000003"));
@@ -300,7 +278,7 @@ void TestCompiled::damagedPayload()
     QVERIFY(writeContainer(path, CatalogueType, 1, 0, payload));
 
     OxErrHeaderFileParser parser;
-    parser.outputFileBaseName(example("spindle_errors.h"));
+    parser.outputFileBaseName(examplePath("spindle_errors.h"));
     const OxErrModule before = OxErrParserAccess::module(parser);
     QString errorMessage;
     QCOMPARE(parser.parseBinaryFile(path, errorMessage), false);
@@ -322,7 +300,7 @@ void TestCompiled::outputFileBaseName_data()
     QTest::addColumn<QString>("baseName");
     QTest::addColumn<QString>("headerBaseName");
 
-    const QByteArray axis = readFile(example("axis_errors.h"));
+    const QByteArray axis = readFile(examplePath("axis_errors.h"));
     const QString none;
     QTest::newRow("axis_errors.h") << none << "axis_errors.h" << axis << "0x00300000"
                                    << "axis_errors";
@@ -339,13 +317,15 @@ void TestCompiled::outputFileBaseName_data()
         << none << "missing/spindle_errors.h" << QByteArray() << "0x00000000"
         << "spindle_errors";
     QTest::newRow("header not opened, used converter")
-        << example("axis_errors.h") << "missing/spindle_errors.h" << QByteArray() << "0x00300000"
+        << examplePath("axis_errors.h") << "missing/spindle_errors.h" << QByteArray()
+        << "0x00300000"
         << "spindle_errors";
     QTest::newRow("header without module code, used converter")
-        << example("plc_comm_errors.h") << "bare.h" << QByteArray("// nothing\n") << "0x05000000"
+        << examplePath("plc_comm_errors.h") << "bare.h" << QByteArray("// nothing\n")
+        << "0x05000000"
         << "bare";
     QTest::newRow("compiled file missing, used converter")
-        << example("axis_errors.h") << "missing/0x00300000.err" << QByteArray() << "axis_errors"
+        << examplePath("axis_errors.h") << "missing/0x00300000.err" << QByteArray() << "axis_errors"
         << "axis_errors";
 }
 
@@ -375,7 +355,7 @@ void TestCompiled::roundTrip_data()
     QTest::addColumn<QString>("baseName");
 
     for (const char* name : {"axis_errors.h", "plc_comm_errors.h", "spindle_errors.h"}) {
-        const QString header = example(name);
+        const QString header = examplePath(name);
         OxErrHeaderFileParser parser;
         QTest::newRow(name) << header << parser.outputFileBaseName(header);
     }
@@ -457,7 +437,7 @@ void TestCompiled::failedWriteKeepsFile()
     QFETCH(bool, existing);
 
     QTemporaryDir dir;
-    const QString header = example("spindle_errors.h");
+    const QString header = examplePath("spindle_errors.h");
     const QString reference = dir.filePath(QStringLiteral("reference.err"));
     OxErrHeaderFileParser compiler;
     compiler.outputFileBaseName(header);
@@ -473,7 +453,7 @@ void TestCompiled::failedWriteKeepsFile()
     if (existing) {
         // An older compiled catalogue: another module under the same name.
         QVERIFY(writeContainer(target, CatalogueType, 1, 0,
-                               payloadOf(parsedModule(example("axis_errors.h")))));
+                               payloadOf(parsedModule(examplePath("axis_errors.h")))));
         old = readFile(target);
         QVERIFY(old != full);
     }
@@ -522,7 +502,7 @@ void TestCompiled::readOnlyDirectoryKeepsFile()
     const QString target = base + QStringLiteral("/0x00200000.err");
     QVERIFY(QDir().mkpath(base));
     QVERIFY(writeContainer(target, CatalogueType, 1, 0,
-                           payloadOf(parsedModule(example("axis_errors.h")))));
+                           payloadOf(parsedModule(examplePath("axis_errors.h")))));
     const QByteArray old = readFile(target);
     const QByteArray dirPath = QFile::encodeName(dir.path());
     const QByteArray basePath = QFile::encodeName(base);
@@ -533,7 +513,7 @@ void TestCompiled::readOnlyDirectoryKeepsFile()
     if (asRoot)
         QCOMPARE(chown(targetPath.constData(), nobody, nobody), 0);
 
-    const QString header = example("spindle_errors.h");
+    const QString header = examplePath("spindle_errors.h");
     const ChildResult child = runInChild([&](int fd) {
         if (asRoot && (setgid(nobody) != 0 || setuid(nobody) != 0))
             return 3;

@@ -6,10 +6,11 @@
 // library, the two location variables, and a watch that tells which files a
 // database opened.
 
+#include "oxerrtestcontainer.h"
+#include "oxerrtestfiles.h"
+
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
-#include <oxerr/oxerrversion.h>
-#include <oxhmibinaryfile.h>
 
 #include <QtCore/QDataStream>
 #include <QtCore/QDir>
@@ -27,11 +28,16 @@ Q_DECLARE_METATYPE(OxErrMap)
 
 namespace DatabaseFixture {
 
-/// The path of the examples folder's header name.
-inline QString example(const QString& name)
-{
-    return QStringLiteral(OXERR_EXAMPLES_DIR "/") + name;
-}
+using OxErrTest::examplePath;
+using OxErrTest::mapLines;
+using OxErrTest::setUpPayloadStream;
+using OxErrTest::writeContainer;
+
+/// The container values of a compiled catalogue, stated as bytes on purpose:
+/// these tests see the library as a caller does and pin the format.
+constexpr int FileType = 0x00455353;
+constexpr int MajorVersion = 1;
+constexpr int MinorVersion = 0;
 
 /// Compiles the header at headerPath into directory; the file is named as
 /// the converter names it unless fileName is given. Returns the path written,
@@ -87,28 +93,6 @@ inline QString moduleHeader(const QString& moduleCode, const QString& moduleName
     return text;
 }
 
-/// Writes a container with the given values and raw payload bytes.
-inline bool writeContainer(const QString& path, int fileType, int majorVersion, int minorVersion,
-                           const QByteArray& payload)
-{
-    OxHmiBinaryFile file(path, oxVerGetVersion());
-    file.fileType(fileType);
-    file.majorVersion(majorVersion);
-    file.minorVersion(minorVersion);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.dataStream().writeRawData(payload.constData(), payload.size());
-    file.close();
-    return file.closeSucceeded();
-}
-
-/// A stream set up as the container's payload stream is.
-inline void setUpPayloadStream(QDataStream& stream)
-{
-    stream.setByteOrder(QDataStream::BigEndian);
-    stream.setVersion(QDataStream::Qt_4_8);
-}
-
 /// The payload of a module without sub-modules, encoded by hand: name, code,
 /// text context, text file, the sub-module count 0, header base name.
 inline QByteArray modulePayload(const QString& moduleName, qint32 moduleCode)
@@ -147,16 +131,6 @@ inline void setLocations(const QString& base, const QString& appl)
 {
     qputenv("OXHMI_LOCATION_BASE", QFile::encodeName(base));
     qputenv("OXHMI_LOCATION_APPL", QFile::encodeName(appl));
-}
-
-/// A map as "key=value" lines in iteration order, so that a comparison
-/// shows keys, their signs and their order.
-inline QStringList lines(const OxErrMap& map)
-{
-    QStringList result;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        result.append(QString::number(it.key()) + QLatin1Char('=') + it.value());
-    return result;
 }
 
 /// Counts the opens of files in one directory, and of the directory itself

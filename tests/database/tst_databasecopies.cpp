@@ -47,8 +47,8 @@ void TestDatabaseCopies::init()
     QVERIFY(QDir(m_root->path()).mkdir(QStringLiteral("base")));
     m_base = m_root->filePath(QStringLiteral("base"));
     setLocations(m_base, m_root->filePath(QStringLiteral("appl")));
-    m_axis = compileHeader(example(QStringLiteral("axis_errors.h")), m_base);
-    m_spindle = compileHeader(example(QStringLiteral("spindle_errors.h")), m_base);
+    m_axis = compileHeader(examplePath(QStringLiteral("axis_errors.h")), m_base);
+    m_spindle = compileHeader(examplePath(QStringLiteral("spindle_errors.h")), m_base);
     QVERIFY(!m_axis.isEmpty());
     QVERIFY(!m_spindle.isEmpty());
 }
@@ -94,7 +94,7 @@ void TestDatabaseCopies::rescanThroughEitherEmptiesBoth()
 
     OxErrDataBase& rescanning = throughCopy ? copy : original;
     OxErrDataBase& other = throughCopy ? original : copy;
-    QCOMPARE(lines(rescanning.queryErrorModules()),
+    QCOMPARE(mapLines(rescanning.queryErrorModules()),
              QStringList{QStringLiteral("4194304=Spindle new")});
     // Emptied for both: the removed module is gone; refilled for both: the
     // rescan's record answers even after its file is removed too.

@@ -38,11 +38,6 @@ const quint32 RangeEdges[] = {0x8500001Fu, 0x85000020u, 0x85000021u, 0x850000FEu
                               0x850000FFu, 0x85000100u, 0x81820000u, 0x81820001u,
                               0x81820002u, 0x8182001Fu, 0x81820020u, 0x81820021u};
 
-QString hex(quint32 code)
-{
-    return QStringLiteral("0x%1").arg(code, 8, 16, QLatin1Char('0'));
-}
-
 // A string for a failure message that shows whether it is null.
 QString shown(const QString& text)
 {
@@ -199,7 +194,8 @@ public:
     OxErrModule module(quint32 moduleCode, quint32 recordedCode)
     {
         OxErrModule module;
-        module.moduleName = QStringLiteral("Module %1 #%2").arg(hex(moduleCode)).arg(++m_serial);
+        module.moduleName =
+            QStringLiteral("Module %1 #%2").arg(OxErrTest::paddedHex(moduleCode)).arg(++m_serial);
         module.moduleCode = int(recordedCode);
         module.headerBaseName = QStringLiteral("module_errors");
 
@@ -280,7 +276,8 @@ private:
         if (textKind == 1)
             entry.text = QStringLiteral("");
         else if (textKind != 0)
-            entry.text = QStringLiteral("text %1 of %2").arg(m_serial).arg(hex(key));
+            entry.text =
+                QStringLiteral("text %1 of %2").arg(m_serial).arg(OxErrTest::paddedHex(key));
         if (chance(90))
             entry.symbol = QStringLiteral("ERR_%1").arg(m_serial);
         entry.code = int(chance(70) ? key : any());
@@ -434,7 +431,7 @@ void TestDatabaseIndex::answersMatchRecords()
         }
         recorded.insert(recordedCode);
         Catalogue catalogue;
-        catalogue.fileName = QString::asprintf("0x%08x.err", fileCode);
+        catalogue.fileName = OxErrCompiledFormat::fileName(fileCode);
         catalogue.inAppl = generator.chance(30);
         catalogue.moduleCode = fileCode;
         catalogue.module = generator.module(fileCode, recordedCode);
@@ -507,8 +504,8 @@ void TestDatabaseIndex::answersMatchRecords()
                 symbol != expectedSymbol || symbol.isNull() != expectedSymbol.isNull()) {
                 return QStringLiteral("%1, code %2: text %3, symbol %4; expected text %5, "
                                       "symbol %6")
-                    .arg(QLatin1String(phase), hex(code), shown(text), shown(symbol),
-                         shown(expectedText), shown(expectedSymbol));
+                    .arg(QLatin1String(phase), OxErrTest::paddedHex(code), shown(text),
+                         shown(symbol), shown(expectedText), shown(expectedSymbol));
             }
         }
         for (int kind = 0; kind < KindCount; ++kind) {
@@ -522,7 +519,7 @@ void TestDatabaseIndex::answersMatchRecords()
     const QString onDemand = compareAll("on demand");
     QVERIFY2(onDemand.isEmpty(), qPrintable(onDemand));
 
-    QCOMPARE(lines(database.queryErrorModules()), lines(expectedModules));
+    QCOMPARE(mapLines(database.queryErrorModules()), mapLines(expectedModules));
     reference.cached = byRecordedCode;
     const QString afterRescan = compareAll("after rescan");
     QVERIFY2(afterRescan.isEmpty(), qPrintable(afterRescan));

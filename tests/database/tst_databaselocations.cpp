@@ -10,7 +10,6 @@ using namespace DatabaseFixture;
 
 namespace {
 
-const int FileType = 0x00455353;
 const long AxisCode = 0x300401;
 const QString AxisFile = QStringLiteral("0x00300000.err");
 
@@ -230,7 +229,7 @@ void TestDatabaseLocations::refusedFile()
         QCOMPARE(watch.opened(), accepted ? QStringList() : QStringList{AxisFile});
     }
 
-    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), base).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("axis_errors.h")), base).isEmpty());
     QCOMPARE(database.getModuleName(AxisCode),
              accepted ? QStringLiteral("Raw axis") : QStringLiteral("Axis control"));
 }
@@ -243,7 +242,7 @@ void TestDatabaseLocations::refusedBaseFileHidesApplFile()
     const QString appl = dir(QStringLiteral("a1"));
     QVERIFY(writeContainer(base + QLatin1Char('/') + AxisFile, FileType, 1, 1,
                            modulePayload(QStringLiteral("Base axis"), 0x300000)));
-    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), appl).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("axis_errors.h")), appl).isEmpty());
     setLocations(base, appl);
     OpenWatch applWatch(appl);
 
@@ -267,7 +266,7 @@ void TestDatabaseLocations::changedFileAnswersFromCache()
     OpenWatch watch(base);
     QCOMPARE(database.getModuleName(0x300001), QStringLiteral("Old"));
     QCOMPARE(database.getErrorText(AxisCode), QStringLiteral("Old first"));
-    QCOMPARE(lines(database.queryErrorTexts(0x300002)),
+    QCOMPARE(mapLines(database.queryErrorTexts(0x300002)),
              QStringList{QStringLiteral("2=Old global")});
     if (watch.available())
         QCOMPARE(watch.opened(), QStringList());
@@ -280,7 +279,8 @@ void TestDatabaseLocations::fileRecordingAnotherModule()
 {
     // The spindle catalogue (module 0x400000) stored under the axis module's name.
     const QString base = dir(QStringLiteral("b1"));
-    QVERIFY(!compileHeader(example(QStringLiteral("spindle_errors.h")), base, AxisFile).isEmpty());
+    QVERIFY(
+        !compileHeader(examplePath(QStringLiteral("spindle_errors.h")), base, AxisFile).isEmpty());
     setLocations(base, dir(QStringLiteral("a1")));
 
     OxErrDataBase database;
@@ -289,13 +289,13 @@ void TestDatabaseLocations::fileRecordingAnotherModule()
     QCOMPARE(database.getSubModuleName(AxisCode), QStringLiteral("Spindle drive"));
     QCOMPARE(database.getErrorText(AxisCode),
              QStringLiteral("Spindle speed deviates from the set point"));
-    QCOMPARE(lines(database.queryErrorTexts(0x300801)),
+    QCOMPARE(mapLines(database.queryErrorTexts(0x300801)),
              (QStringList{QStringLiteral("-2147483647=Tool not clamped"),
                           QStringLiteral("3=Clamp pressure low")}));
     QVERIFY(database.getModuleName(0x400401).isNull());
 
     // The rescan files it under the code it records.
-    QCOMPARE(lines(database.queryErrorModules()),
+    QCOMPARE(mapLines(database.queryErrorModules()),
              QStringList{QStringLiteral("4194304=Spindle control")});
     QCOMPARE(database.getModuleName(0x400401), QStringLiteral("Spindle control"));
 }
@@ -340,12 +340,12 @@ void TestDatabaseLocations::damagedFile()
     const QString base = dir(QStringLiteral("b1"));
     const QString path = base + QLatin1Char('/') + AxisFile;
     if (cut > 0) {
-        QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), base).isEmpty());
+        QVERIFY(!compileHeader(examplePath(QStringLiteral("axis_errors.h")), base).isEmpty());
         QVERIFY(cutFile(path, cut));
     } else {
         QVERIFY(writeContainer(path, FileType, 1, 0, payload));
     }
-    QVERIFY(!compileHeader(example(QStringLiteral("spindle_errors.h")), base).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("spindle_errors.h")), base).isEmpty());
     setLocations(base, dir(QStringLiteral("a1")));
 
     OxErrDataBase database;
@@ -354,14 +354,14 @@ void TestDatabaseLocations::damagedFile()
     QVERIFY(database.getModuleName(AxisCode).isNull());
     QVERIFY(database.getErrorText(0x300001).isNull());
     QVERIFY(database.queryErrorSubModules(AxisCode).isEmpty());
-    QCOMPARE(lines(database.queryErrorModules()),
+    QCOMPARE(mapLines(database.queryErrorModules()),
              QStringList{QStringLiteral("4194304=Spindle control")});
     QVERIFY(database.getModuleName(AxisCode).isNull());
 
-    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), base).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("axis_errors.h")), base).isEmpty());
     QCOMPARE(database.getModuleName(AxisCode), QStringLiteral("Axis control"));
     QCOMPARE(database.getErrorText(0x300001), QStringLiteral("Axis module not initialised"));
-    QCOMPARE(lines(database.queryErrorModules()),
+    QCOMPARE(mapLines(database.queryErrorModules()),
              (QStringList{QStringLiteral("3145728=Axis control"),
                           QStringLiteral("4194304=Spindle control")}));
 }

@@ -103,7 +103,7 @@ void TestDatabaseQueries::initTestCase()
         QVERIFY(root.mkdir(QLatin1String(name)));
     m_axis = root.filePath(QStringLiteral("axis"));
     m_empty = root.filePath(QStringLiteral("empty"));
-    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), m_axis).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("axis_errors.h")), m_axis).isEmpty());
 
     // whole: only whole-code entries; masked: only masked-key entries;
     // both: all of them; own: masked keys in sub-module 0x20000 alone.
@@ -220,9 +220,9 @@ void TestDatabaseQueries::workedExample()
                                       string.expected,
                                       QLatin1String(string.expected.isNull() ? " (null)" : ""))));
     }
-    QCOMPARE(lines(database.queryErrorSubModules(code)), lines(subModules));
-    QCOMPARE(lines(database.queryErrorTexts(code)), lines(texts));
-    QCOMPARE(lines(database.queryErrorSymbols(code)), lines(symbols));
+    QCOMPARE(mapLines(database.queryErrorSubModules(code)), mapLines(subModules));
+    QCOMPARE(mapLines(database.queryErrorTexts(code)), mapLines(texts));
+    QCOMPARE(mapLines(database.queryErrorSymbols(code)), mapLines(symbols));
 }
 
 void TestDatabaseQueries::specialRanges_data()
@@ -300,8 +300,8 @@ void TestDatabaseQueries::foundEmptyIsNotNull()
     stream << empty << qint32(0x600000) << QString() << QString() << quint32(1) << quint32(0x400)
            << empty << empty << qint32(0x400) << quint32(1) << quint32(1) << empty << empty
            << qint32(1) << QString();
-    QVERIFY(
-        writeContainer(base.filePath(QStringLiteral("0x00600000.err")), 0x00455353, 1, 0, payload));
+    QVERIFY(writeContainer(base.filePath(QStringLiteral("0x00600000.err")), FileType, MajorVersion,
+                           MinorVersion, payload));
     setLocations(base.path(), m_empty);
 
     OxErrDataBase database;
@@ -315,7 +315,7 @@ void TestDatabaseQueries::foundEmptyIsNotNull()
     // Not found is null: another sub-module, another entry.
     QVERIFY(database.getSubModuleName(0x600801).isNull());
     QVERIFY(database.getErrorText(0x600402).isNull());
-    QCOMPARE(lines(database.queryErrorTexts(0x600400)), QStringList{QStringLiteral("1=")});
+    QCOMPARE(mapLines(database.queryErrorTexts(0x600400)), QStringList{QStringLiteral("1=")});
     QVERIFY(!database.queryErrorTexts(0x600400).first().isNull());
 }
 

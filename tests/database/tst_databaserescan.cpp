@@ -9,7 +9,6 @@ using namespace DatabaseFixture;
 
 namespace {
 
-const int FileType = 0x00455353;
 const long AxisCode = 0x300401;
 const QString AxisFile = QStringLiteral("0x00300000.err");
 
@@ -82,7 +81,7 @@ void TestDatabaseRescan::sameModuleInBoth()
     }
 
     OxErrDataBase database;
-    QCOMPARE(lines(database.queryErrorModules()),
+    QCOMPARE(mapLines(database.queryErrorModules()),
              answer.isNull() ? QStringList() : QStringList{QStringLiteral("3145728=") + answer});
     // The rescan left the winner in the cache.
     OpenWatch baseWatch(m_installed->base);
@@ -114,7 +113,7 @@ void TestDatabaseRescan::sameDirectoryInBoth()
     QVERIFY(QDir(m_installed->root.path()).mkdir(QStringLiteral("e")));
     const QString d = m_installed->root.filePath(QStringLiteral("d"));
     for (const char* header : {"axis_errors.h", "spindle_errors.h", "plc_comm_errors.h"})
-        QVERIFY(!compileHeader(example(QLatin1String(header)), d).isEmpty());
+        QVERIFY(!compileHeader(examplePath(QLatin1String(header)), d).isEmpty());
     const auto expand = [this](const QString& list) {
         QStringList paths;
         for (const QString& name : list.split(QLatin1Char(':')))
@@ -125,7 +124,7 @@ void TestDatabaseRescan::sameDirectoryInBoth()
     OpenWatch watch(d);
 
     OxErrDataBase database;
-    QCOMPARE(lines(database.queryErrorModules()),
+    QCOMPARE(mapLines(database.queryErrorModules()),
              (QStringList{QStringLiteral("3145728=Axis control"),
                           QStringLiteral("4194304=Spindle control"),
                           QStringLiteral("83886080=PLC communication")}));
@@ -143,14 +142,15 @@ void TestDatabaseRescan::sameDirectoryInBoth()
 
 void TestDatabaseRescan::removedBetweenRescans()
 {
-    const QString axis = compileHeader(example(QStringLiteral("axis_errors.h")), m_installed->base);
+    const QString axis =
+        compileHeader(examplePath(QStringLiteral("axis_errors.h")), m_installed->base);
     QVERIFY(!axis.isEmpty());
     QVERIFY(!compileText(moduleHeader(QStringLiteral("0x400000"), QStringLiteral("Spindle old")),
                          m_installed->base)
                  .isEmpty());
 
     OxErrDataBase database;
-    QCOMPARE(lines(database.queryErrorModules()),
+    QCOMPARE(mapLines(database.queryErrorModules()),
              (QStringList{QStringLiteral("3145728=Axis control"),
                           QStringLiteral("4194304=Spindle old")}));
 
@@ -159,18 +159,19 @@ void TestDatabaseRescan::removedBetweenRescans()
     QVERIFY(!compileText(moduleHeader(QStringLiteral("0x400000"), QStringLiteral("Spindle new")),
                          m_installed->base)
                  .isEmpty());
-    QCOMPARE(lines(database.queryErrorModules()),
+    QCOMPARE(mapLines(database.queryErrorModules()),
              QStringList{QStringLiteral("4194304=Spindle new")});
     QVERIFY(database.getModuleName(AxisCode).isNull());
 
     // Its codes are sought on demand again.
-    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), m_installed->appl).isEmpty());
+    QVERIFY(
+        !compileHeader(examplePath(QStringLiteral("axis_errors.h")), m_installed->appl).isEmpty());
     QCOMPARE(database.getModuleName(AxisCode), QStringLiteral("Axis control"));
 
     // With no catalogue left the cache ends empty.
     QVERIFY(QDir(m_installed->base).removeRecursively());
     QVERIFY(QDir(m_installed->appl).removeRecursively());
-    QCOMPARE(lines(database.queryErrorModules()), QStringList());
+    QCOMPARE(mapLines(database.queryErrorModules()), QStringList());
     QVERIFY(database.getModuleName(AxisCode).isNull());
     QVERIFY(database.getModuleName(0x400401).isNull());
 }
@@ -187,7 +188,7 @@ void TestDatabaseRescan::onDemandThenRescan()
                          m_installed->base)
                  .isEmpty());
     QCOMPARE(database.getModuleName(AxisCode), QStringLiteral("Old"));
-    QCOMPARE(lines(database.queryErrorModules()), QStringList{QStringLiteral("3145728=New")});
+    QCOMPARE(mapLines(database.queryErrorModules()), QStringList{QStringLiteral("3145728=New")});
     QCOMPARE(database.getModuleName(AxisCode), QStringLiteral("New"));
     QCOMPARE(database.getErrorText(AxisCode), QStringLiteral("New first"));
 }
@@ -198,14 +199,14 @@ void TestDatabaseRescan::moduleWithoutGlobalSubModule()
                          m_installed->base)
                  .isEmpty());
     OxErrDataBase database;
-    QCOMPARE(lines(database.queryErrorModules()), QStringList{QStringLiteral("3145728=Bare")});
+    QCOMPARE(mapLines(database.queryErrorModules()), QStringList{QStringLiteral("3145728=Bare")});
     QCOMPARE(database.getErrorText(AxisCode), QStringLiteral("Bare first"));
     QVERIFY(database.getErrorText(0x300402).isNull());
     QVERIFY(database.getErrorText(0x300C01).isNull());
     QVERIFY(database.getErrorSymbol(0x300002).isNull());
     QVERIFY(database.getSubModuleName(0x300001).isNull());
     QVERIFY(database.queryErrorTexts(0x300001).isEmpty());
-    QCOMPARE(lines(database.queryErrorSubModules(0x300000)),
+    QCOMPARE(mapLines(database.queryErrorSubModules(0x300000)),
              QStringList{QStringLiteral("1024=First")});
 }
 

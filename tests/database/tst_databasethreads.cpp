@@ -40,9 +40,9 @@ QString ask(OxErrDataBase& database, const Question& question)
     case Question::ErrorSymbol:
         return database.getErrorSymbol(question.code);
     case Question::Texts:
-        return lines(database.queryErrorTexts(question.code)).join(QLatin1Char('|'));
+        return mapLines(database.queryErrorTexts(question.code)).join(QLatin1Char('|'));
     case Question::Modules:
-        return lines(database.queryErrorModules()).join(QLatin1Char('|'));
+        return mapLines(database.queryErrorModules()).join(QLatin1Char('|'));
     }
     return QString();
 }
@@ -76,7 +76,7 @@ QStringList work(int seed)
 {
     QStringList faults;
     OxErrHeaderFileParser parser;
-    if (parser.outputFileBaseName(example(QStringLiteral("spindle_errors.h"))) !=
+    if (parser.outputFileBaseName(examplePath(QStringLiteral("spindle_errors.h"))) !=
             QStringLiteral("0x00400000") ||
         !parser.isValid())
         faults.append(QStringLiteral("the spindle header did not parse"));
@@ -126,9 +126,9 @@ void TestDatabaseThreads::concurrentDatabases()
     QVERIFY(installed.create());
     const QString& base = installed.base;
     const QString& appl = installed.appl;
-    QVERIFY(!compileHeader(example(QStringLiteral("axis_errors.h")), base).isEmpty());
-    QVERIFY(!compileHeader(example(QStringLiteral("spindle_errors.h")), appl).isEmpty());
-    QVERIFY(!compileHeader(example(QStringLiteral("plc_comm_errors.h")), base).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("axis_errors.h")), base).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("spindle_errors.h")), appl).isEmpty());
+    QVERIFY(!compileHeader(examplePath(QStringLiteral("plc_comm_errors.h")), base).isEmpty());
     // The environment is set before any thread starts and not changed after.
     setLocations(base, appl);
 

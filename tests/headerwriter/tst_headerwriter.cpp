@@ -4,6 +4,8 @@
 
 #include "header/oxerrheaderwriter.h"
 #include "header/oxerrparseraccess.h"
+#include "oxerrmoduledifference.h"
+#include "oxerrtestfiles.h"
 #include "utility/oxerrcontainerfile.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
@@ -27,24 +29,6 @@ namespace {
 
 const QDate exampleDate(2021, 3, 2);
 const QTime exampleTime(9, 41);
-
-QString example(const char* name)
-{
-    return QStringLiteral(OXERR_EXAMPLES_DIR "/") + QLatin1String(name);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
 
 OxErrModule parsed(const QString& path)
 {
@@ -155,31 +139,6 @@ const char* const axisHeader =
 
 )";
 
-// Every field of two catalogues, the error entries of every sub-module
-// included (the records' own equality leaves them out).
-void compareModules(const OxErrModule& actual, const OxErrModule& expected)
-{
-    QCOMPARE(actual.moduleName, expected.moduleName);
-    QCOMPARE(actual.moduleCode, expected.moduleCode);
-    QCOMPARE(actual.textContext, expected.textContext);
-    QCOMPARE(actual.textFile, expected.textFile);
-    QCOMPARE(actual.headerBaseName, expected.headerBaseName);
-    QCOMPARE(actual.subModules.keys(), expected.subModules.keys());
-    for (auto it = expected.subModules.cbegin(); it != expected.subModules.cend(); ++it) {
-        const OxErrSubModule& got = actual.subModules.value(it.key());
-        QCOMPARE(got.name, it->name);
-        QCOMPARE(got.symbol, it->symbol);
-        QCOMPARE(got.code, it->code);
-        QCOMPARE(got.errorCodes.keys(), it->errorCodes.keys());
-        for (auto e = it->errorCodes.cbegin(); e != it->errorCodes.cend(); ++e) {
-            const OxErrSymbolText& gotEntry = got.errorCodes.value(e.key());
-            QCOMPARE(gotEntry.symbol, e->symbol);
-            QCOMPARE(gotEntry.text, e->text);
-            QCOMPARE(gotEntry.code, e->code);
-        }
-    }
-}
-
 QByteArray payload(const QString& compiledFile)
 {
     OxErrContainerFile file(compiledFile);
@@ -250,7 +209,7 @@ void TestHeaderWriter::layout_data()
     QTest::addColumn<QByteArray>("header");
 
     QTest::newRow("example of the header format")
-        << parsed(example("axis_errors.h")) << QByteArray(axisHeader);
+        << parsed(OxErrTest::examplePath("axis_errors.h")) << QByteArray(axisHeader);
 
     QTest::newRow("fresh converter")
         << OxErrModule()
@@ -433,13 +392,13 @@ void TestHeaderWriter::readBack()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("m.h"));
-    writeFile(path, written(module));
+    QVERIFY(OxErrTest::writeFile(path, written(module)));
 
     OxErrHeaderFileParser parser;
     QString errorMessage;
     QCOMPARE(parser.parseHeaderFile(path, errorMessage), result);
     QCOMPARE(errorMessage, message.isNull() ? QString() : message.arg(path));
-    compareModules(OxErrParserAccess::module(parser), expected);
+    QCOMPARE(OxErrTest::moduleDifference(expected, OxErrParserAccess::module(parser)), QString());
 }
 
 void TestHeaderWriter::roundTripHeader_data()
@@ -447,7 +406,7 @@ void TestHeaderWriter::roundTripHeader_data()
     QTest::addColumn<QString>("header");
     for (const QString& name :
          QDir(QStringLiteral(OXERR_EXAMPLES_DIR)).entryList({QStringLiteral("*.h")}))
-        QTest::newRow(qPrintable(name)) << example(qPrintable(name));
+        QTest::newRow(qPrintable(name)) << OxErrTest::examplePath(qPrintable(name));
 }
 
 void TestHeaderWriter::roundTripHeader()
@@ -468,7 +427,9 @@ void TestHeaderWriter::roundTripHeader()
     OxErrHeaderFileParser reread;
     QVERIFY(reread.parseHeaderFile(path, message));
     QCOMPARE(message, QString());
-    compareModules(OxErrParserAccess::module(reread), OxErrParserAccess::module(original));
+    QCOMPARE(OxErrTest::moduleDifference(OxErrParserAccess::module(original),
+                                         OxErrParserAccess::module(reread)),
+             QString());
 }
 
 void TestHeaderWriter::roundTripCompiled_data()
@@ -510,15 +471,15 @@ void TestHeaderWriter::saveHeaderFileWritesTheLayout()
 {
     OxErrHeaderFileParser parser;
     QString message = QStringLiteral("left by the caller");
-    QVERIFY(parser.parseHeaderFile(example("axis_errors.h"), message));
+    QVERIFY(parser.parseHeaderFile(OxErrTest::examplePath("axis_errors.h"), message));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("regenerated.h"));
-    writeFile(path, "an older header, longer than nothing\n");
+    QVERIFY(OxErrTest::writeFile(path, "an older header, longer than nothing\n"));
     QVERIFY(parser.saveHeaderFile(path, message));
     QCOMPARE(message, QStringLiteral("left by the caller"));
 
-    QList<QByteArray> lines = readAll(path).split('\n');
+    QList<QByteArray> lines = OxErrTest::readFile(path).split('\n');
     QList<QByteArray> expected = QByteArray(axisHeader).split('\n');
     QCOMPARE(lines.size(), expected.size());
     // The guard carries the clock; it is the same in all three lines.
@@ -542,7 +503,7 @@ void TestHeaderWriter::refusesLineBreaks_data()
     QTest::addColumn<OxErrModule>("module");
     QTest::addColumn<QString>("holder");
 
-    const OxErrModule axis = parsed(example("axis_errors.h"));
+    const OxErrModule axis = parsed(OxErrTest::examplePath("axis_errors.h"));
     OxErrModule m;
 
     m = axis;
@@ -589,7 +550,7 @@ void TestHeaderWriter::refusesLineBreaks()
     const QString existing = dir.filePath(QStringLiteral("existing.h"));
     const QString fresh = dir.filePath(QStringLiteral("fresh.h"));
     const QByteArray old("// the header that was there before\n");
-    writeFile(existing, old);
+    QVERIFY(OxErrTest::writeFile(existing, old));
 
     OxErrHeaderFileParser parser;
     OxErrParserAccess::module(parser) = module;
@@ -600,7 +561,7 @@ void TestHeaderWriter::refusesLineBreaks()
                                          "was written")
                               .arg(path, holder));
     }
-    QCOMPARE(readAll(existing), old);
+    QCOMPARE(OxErrTest::readFile(existing), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("existing.h")});
 }
@@ -611,7 +572,7 @@ void TestHeaderWriter::openFailure()
     QVERIFY(dir.isValid());
     OxErrHeaderFileParser parser;
     QString message;
-    QVERIFY(parser.parseHeaderFile(example("axis_errors.h"), message));
+    QVERIFY(parser.parseHeaderFile(OxErrTest::examplePath("axis_errors.h"), message));
     const QString path = dir.filePath(QStringLiteral("missing/sub/axis_errors.h"));
     QVERIFY(!parser.saveHeaderFile(path, message));
     QCOMPARE(message, QStringLiteral("Failed to open file '%1' for writing!").arg(path));
@@ -626,10 +587,10 @@ void TestHeaderWriter::writeFailureKeepsTheOldHeader()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("axis_errors.h"));
     const QByteArray old("// the header that was there before\n");
-    writeFile(path, old);
+    QVERIFY(OxErrTest::writeFile(path, old));
     OxErrHeaderFileParser parser;
     QString message;
-    QVERIFY(parser.parseHeaderFile(example("axis_errors.h"), message));
+    QVERIFY(parser.parseHeaderFile(OxErrTest::examplePath("axis_errors.h"), message));
 
     int fds[2];
     QCOMPARE(::pipe(fds), 0);
@@ -661,13 +622,13 @@ void TestHeaderWriter::writeFailureKeepsTheOldHeader()
 
     QCOMPARE(QString::fromUtf8(report),
              QStringLiteral("false\nFailed to write file '%1'!").arg(path));
-    QCOMPARE(readAll(path), old);
+    QCOMPARE(OxErrTest::readFile(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("axis_errors.h")});
 
     // Without the limit the same call replaces the old header.
     QVERIFY(parser.saveHeaderFile(path, message));
-    QVERIFY(readAll(path).startsWith("#if !defined(RECREATED_HEADER_axis_errors_at__"));
+    QVERIFY(OxErrTest::readFile(path).startsWith("#if !defined(RECREATED_HEADER_axis_errors_at__"));
 }
 
 QTEST_GUILESS_MAIN(TestHeaderWriter)

@@ -2,6 +2,7 @@
 // message and result, and what survives a failure.
 
 #include "header/oxerrparseraccess.h"
+#include "oxerrtestfiles.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString hex(quint32 value)
+QString unpaddedHex(quint32 value)
 {
     return QLatin1String("0x") + QString::number(value, 16);
 }
@@ -31,20 +32,20 @@ QStringList catalogue(const OxErrModule& module)
     if (module.moduleCode != 0 || !module.moduleName.isEmpty() || !module.textFile.isEmpty() ||
         !module.textContext.isEmpty())
         lines << QStringLiteral("module %1 \"%2\" file \"%3\" context \"%4\"")
-                     .arg(hex(quint32(module.moduleCode)), module.moduleName, module.textFile,
-                          module.textContext);
+                     .arg(unpaddedHex(quint32(module.moduleCode)), module.moduleName,
+                          module.textFile, module.textContext);
     for (auto sub = module.subModules.cbegin(); sub != module.subModules.cend(); ++sub) {
         QString line =
-            QStringLiteral("sub %1 %2 \"%3\"").arg(hex(sub.key()), sub->symbol, sub->name);
+            QStringLiteral("sub %1 %2 \"%3\"").arg(unpaddedHex(sub.key()), sub->symbol, sub->name);
         if (quint32(sub->code) != sub.key())
-            line += QLatin1String(" code ") + hex(quint32(sub->code));
+            line += QLatin1String(" code ") + unpaddedHex(quint32(sub->code));
         lines << line;
         const OxErrSymbolTextMap& entries = sub->errorCodes;
         for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
-            QString entryLine =
-                QStringLiteral("  %1 %2 \"%3\"").arg(hex(entry.key()), entry->symbol, entry->text);
+            QString entryLine = QStringLiteral("  %1 %2 \"%3\"")
+                                    .arg(unpaddedHex(entry.key()), entry->symbol, entry->text);
             if (quint32(entry->code) != entry.key())
-                entryLine += QLatin1String(" code ") + hex(quint32(entry->code));
+                entryLine += QLatin1String(" code ") + unpaddedHex(quint32(entry->code));
             lines << entryLine;
         }
     }
@@ -65,7 +66,7 @@ public:
     QString text;
 };
 
-QStringList lines(std::initializer_list<Line> items)
+QStringList textLines(std::initializer_list<Line> items)
 {
     QStringList list;
     for (const Line& item : items)
@@ -80,10 +81,10 @@ QString header(const QStringList& lines)
 }
 QString header(std::initializer_list<Line> items)
 {
-    return header(lines(items));
+    return header(textLines(items));
 }
 
-const QStringList subModuleBlock = lines({
+const QStringList subModuleBlock = textLines({
     QStringLiteral("//**ErrBeginSubModules"),
     QStringLiteral("//**Name:Drive"),
     QStringLiteral("#define SUB_A 0x400"),
@@ -97,13 +98,14 @@ const QString global = QStringLiteral("sub 0x0 GLOBAL_SUBMODULE \"global_SubModu
 
 QStringList globalBlock(std::initializer_list<Line> body)
 {
-    return lines({"//**ErrBeginGlobalErrorCodes"}) + lines(body) + lines({"//**ErrEndErrorCodes"});
+    return textLines({"//**ErrBeginGlobalErrorCodes"}) + textLines(body) +
+           textLines({"//**ErrEndErrorCodes"});
 }
 
 QStringList errorBlock(const QString& symbol, std::initializer_list<Line> body)
 {
-    return lines({QStringLiteral("//**ErrBeginErrorCodes:") + symbol}) + lines(body) +
-           lines({"//**ErrEndErrorCodes"});
+    return textLines({QStringLiteral("//**ErrBeginErrorCodes:") + symbol}) + textLines(body) +
+           textLines({"//**ErrEndErrorCodes"});
 }
 
 const QString convertEmpty = QStringLiteral("File: %1, couldn't convert  to int");
@@ -111,12 +113,6 @@ const QString convertEmpty = QStringLiteral("File: %1, couldn't convert  to int"
 QString withPath(QString message, const QString& path)
 {
     return message.replace(QLatin1String("%1"), path);
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
 // Changes the working directory for one scope.
@@ -177,7 +173,7 @@ void TestParser::initTestCase()
 QString TestParser::write(const QString& name, const QString& content)
 {
     const QString path = dir.filePath(name);
-    if (!writeFile(path, content.toUtf8()))
+    if (!OxErrTest::writeFile(path, content.toUtf8()))
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
@@ -194,36 +190,41 @@ void TestParser::parseSnippet_data()
     QTest::newRow("module keys")
         << header({"//**ModuleCode:0x300000", "//**ModuleName:Axis control",
                    "//**TextFile:axis_errors", "//**TextContext:axis"})
-        << lines({"module 0x300000 \"Axis control\" file \"axis_errors\" context \"axis\""})
+        << textLines({"module 0x300000 \"Axis control\" file \"axis_errors\" context \"axis\""})
         << QString() << true << true;
     QTest::newRow("blanks after the colon belong to the value")
         << header({"//**ModuleName: Axis", "//**TextFile:\tfile", "//**TextContext:  ctx  "})
-        << lines({"module 0x0 \" Axis\" file \"\tfile\" context \"  ctx\""}) << QString() << true
-        << false;
+        << textLines({"module 0x0 \" Axis\" file \"\tfile\" context \"  ctx\""}) << QString()
+        << true << false;
     QTest::newRow("value keeps further colons and markers")
         << header({"//**ModuleName:a:b //**TextFile:x"})
-        << lines({"module 0x0 \"a:b //**TextFile:x\" file \"\" context \"\""}) << QString() << true
-        << false;
+        << textLines({"module 0x0 \"a:b //**TextFile:x\" file \"\" context \"\""}) << QString()
+        << true << false;
     QTest::newRow("indented markers")
         << header({"   //**ModuleCode:0x300000  ", "\t//**ModuleName:Axis\t"})
-        << lines({"module 0x300000 \"Axis\" file \"\" context \"\""}) << QString() << true << true;
+        << textLines({"module 0x300000 \"Axis\" file \"\" context \"\""}) << QString() << true
+        << true;
     QTest::newRow("ModuleCode with blank, 0X prefix and upper-case digits")
         << header({"//**ModuleCode: 0X3A0000"})
-        << lines({"module 0x3a0000 \"\" file \"\" context \"\""}) << QString() << true << true;
+        << textLines({"module 0x3a0000 \"\" file \"\" context \"\""}) << QString() << true << true;
     QTest::newRow("ModuleCode with a sign")
         << header({"//**ModuleCode:-0x10"})
-        << lines({"module 0xfffffff0 \"\" file \"\" context \"\""}) << QString() << true << true;
+        << textLines({"module 0xfffffff0 \"\" file \"\" context \"\""}) << QString() << true
+        << true;
     QTest::newRow("ModuleCode 7FFFFFFF is the largest")
         << header({"//**ModuleCode:7FFFFFFF"})
-        << lines({"module 0x7fffffff \"\" file \"\" context \"\""}) << QString() << true << true;
+        << textLines({"module 0x7fffffff \"\" file \"\" context \"\""}) << QString() << true
+        << true;
     QTest::newRow("ModuleCode 80000000 is out of range")
         << header({"//**ModuleCode:80000000"}) << QStringList() << QString() << false << false;
     QTest::newRow("empty ModuleCode fails")
         << header({"//**ModuleCode:"}) << QStringList() << QString() << false << false;
     QTest::newRow("ModuleCode failure stops the parse")
-        << header(lines({"//**ModuleName:Before", "//**ModuleCode:0x3G", "//**ModuleName:After"}) +
-                  subModuleBlock)
-        << lines({"module 0x0 \"Before\" file \"\" context \"\""}) << QString() << false << false;
+        << header(
+               textLines({"//**ModuleName:Before", "//**ModuleCode:0x3G", "//**ModuleName:After"}) +
+               subModuleBlock)
+        << textLines({"module 0x0 \"Before\" file \"\" context \"\""}) << QString() << false
+        << false;
     QTest::newRow("ModuleCode failure resets an earlier code")
         << header({"//**ModuleCode:0x300000", "//**ModuleCode:1L"}) << QStringList() << QString()
         << false << false;
@@ -233,7 +234,8 @@ void TestParser::parseSnippet_data()
     QTest::newRow("last occurrence of a key wins")
         << header({"//**ModuleCode:0x100000", "//**ModuleName:A", "//**TextFile:f1",
                    "//**ModuleCode:0x200000", "//**ModuleName:B", "//**TextFile:f2"})
-        << lines({"module 0x200000 \"B\" file \"f2\" context \"\""}) << QString() << true << true;
+        << textLines({"module 0x200000 \"B\" file \"f2\" context \"\""}) << QString() << true
+        << true;
     QTest::newRow("key without colon has no effect")
         << header({"//**ModuleCode 0x300000", "//**ModuleName=Axis", "//**TextFile"})
         << QStringList() << QString() << true << false;
@@ -250,7 +252,7 @@ void TestParser::parseSnippet_data()
         << header({"//**ErrBeginSubModules // the drives", "//**Name:Drive", "#define SUB_A 0x400",
                    "//**ErrEndSubModules", "//**ErrBeginSubModules2", "//**Name:Limits",
                    "#define SUB_B 0x800", "//**ErrEndSubModules"})
-        << lines({subA, subB}) << QString() << true << false;
+        << textLines({subA, subB}) << QString() << true << false;
     QTest::newRow("marker only inside a comment")
         << header({"// //**ModuleCode:0x300000", "///**ModuleName:Axis", "int x; //**TextFile:f"})
         << QStringList() << QString() << true << false;
@@ -263,26 +265,26 @@ void TestParser::parseSnippet_data()
 
     // Sub-module blocks.
     QTest::newRow("sub-module block")
-        << header(subModuleBlock) << lines({subA, subB}) << QString() << true << false;
+        << header(subModuleBlock) << textLines({subA, subB}) << QString() << true << false;
     QTest::newRow("name trimmed, replaced by a later name")
         << header({"//**ErrBeginSubModules", "//**Name:  First  ", "//**Name:   Drive   ",
                    "#define SUB_A 0x400", "//**ErrEndSubModules"})
-        << lines({subA}) << QString() << true << false;
+        << textLines({subA}) << QString() << true << false;
     QTest::newRow("blank and comment lines between name and define")
         << header({"//**ErrBeginSubModules", "//**Name:Drive", "", "   ", "// plain comment",
                    "/// doc comment", "//* star comment", "#define SUB_A 0x400 // trailing",
                    "//**ErrEndSubModules"})
-        << lines({subA}) << QString() << true << false;
+        << textLines({subA}) << QString() << true << false;
     QTest::newRow("indented block lines")
         << header({"\t//**ErrBeginSubModules", "\t//**Name:Drive\t", "\t#define\tSUB_A\t0x400",
                    "  //**ErrEndSubModules"})
-        << lines({subA}) << QString() << true << false;
+        << textLines({subA}) << QString() << true << false;
     QTest::newRow("sub-module define without a name")
         << header({"//**ErrBeginSubModules", "//**Name:Drive", "#define SUB_A 0x400",
                    "#define SUB_B 0x800", "//**Name:Third", "#define SUB_C 0xC00",
                    "//**ErrEndSubModules"})
-        << lines({subA}) << QStringLiteral("File: %1, sub module text is missing for SUB_B") << true
-        << false;
+        << textLines({subA}) << QStringLiteral("File: %1, sub module text is missing for SUB_B")
+        << true << false;
     QTest::newRow("empty name is missing")
         << header({"//**ErrBeginSubModules", "//**Name:   ", "#define SUB_A 0x400",
                    "//**ErrEndSubModules"})
@@ -292,26 +294,26 @@ void TestParser::parseSnippet_data()
         << header({"//**ErrBeginSubModules", "//**Name:Zero", "#define SUB_ZERO 0", "//**Name:None",
                    "#define SUB_NONE OX_ERR_FAIL", "//**Name:Also zero",
                    "#define SUB_ZERO2 OX_ERR_SUCCESS", "//**ErrEndSubModules"})
-        << lines({"sub 0x0 SUB_ZERO2 \"Also zero\"", "sub 0xffffffff SUB_NONE \"None\""})
+        << textLines({"sub 0x0 SUB_ZERO2 \"Also zero\"", "sub 0xffffffff SUB_NONE \"None\""})
         << QString() << true << false;
     QTest::newRow("sub-module block cut off by the end of the file")
         << header({"//**ErrBeginSubModules", "//**Name:Drive", "#define SUB_A 0x400",
                    "//**Name:Limits", "#define SUB_B 0x800"})
-        << lines({subA, subB}) << QString() << true << false;
+        << textLines({subA, subB}) << QString() << true << false;
     QTest::newRow("end marker followed by a comment")
         << header({"//**ErrBeginSubModules", "//**Name:Drive", "#define SUB_A 0x400",
                    "//**ErrEndSubModules // done", "#define SUB_B 0x800"})
-        << lines({subA}) << QString() << true << false;
+        << textLines({subA}) << QString() << true << false;
     QTest::newRow("end marker followed by letters")
         << header({"//**ErrBeginSubModules", "//**Name:Drive", "#define SUB_A 0x400",
                    "//**ErrEndSubModulesAndMore", "#define SUB_B 0x800"})
-        << lines({subA}) << QString() << true << false;
+        << textLines({subA}) << QString() << true << false;
     QTest::newRow("repeated sub-module value replaces the sub-module")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral("SUB_A"), {"//**Text:T", "#define E 0x1"}) +
-                  lines({"//**ErrBeginSubModules", "//**Name:Other", "#define SUB_X 0x400",
-                         "//**ErrEndSubModules"}))
-        << lines({"sub 0x400 SUB_X \"Other\"", subB}) << QString() << true << false;
+                  textLines({"//**ErrBeginSubModules", "//**Name:Other", "#define SUB_X 0x400",
+                             "//**ErrEndSubModules"}))
+        << textLines({"sub 0x400 SUB_X \"Other\"", subB}) << QString() << true << false;
 
     // Lines that hold no define, in either kind of block.
     const char* const noDefineInSubModules[] = {
@@ -324,7 +326,7 @@ void TestParser::parseSnippet_data()
             qPrintable(QStringLiteral("sub-module block holds %1").arg(QString::fromUtf8(line))))
             << header({"//**ErrBeginSubModules", "//**Name:Drive", "#define SUB_A 0x400", line,
                        "//**Name:Limits", "#define SUB_B 0x800", "//**ErrEndSubModules"})
-            << lines({subA}) << convertEmpty << true << false;
+            << textLines({subA}) << convertEmpty << true << false;
     const char* const noDefineInErrorCodes[] = {
         "//**ErrEndSubModules",
         "//**Name:Stray",
@@ -342,7 +344,7 @@ void TestParser::parseSnippet_data()
             << header(subModuleBlock +
                       errorBlock(QStringLiteral("SUB_A"), {"//**Text:One", "#define E_1 0x1", line,
                                                            "//**Text:Two", "#define E_2 0x2"}))
-            << lines({subA, "  0x1 E_1 \"One\"", subB}) << convertEmpty << true << false;
+            << textLines({subA, "  0x1 E_1 \"One\"", subB}) << convertEmpty << true << false;
 
     // Value words.
     const struct
@@ -387,11 +389,11 @@ void TestParser::parseSnippet_data()
     QTest::newRow("0x1f and 0X1F are one value")
         << header(globalBlock(
                {"//**Text:First", "#define E_1 0x1f", "//**Text:Second", "#define E_2 0X1F"}))
-        << lines({global, "  0x1f E_2 \"Second\""}) << QString() << true << false;
+        << textLines({global, "  0x1f E_2 \"Second\""}) << QString() << true << false;
     QTest::newRow("bit 31 sorts after the low codes")
         << header(globalBlock(
                {"//**Text:High", "#define E_HIGH 0x80000001", "//**Text:Low", "#define E_LOW 2"}))
-        << lines({global, "  0x2 E_LOW \"Low\"", "  0x80000001 E_HIGH \"High\""}) << QString()
+        << textLines({global, "  0x2 E_LOW \"Low\"", "  0x80000001 E_HIGH \"High\""}) << QString()
         << true << false;
 
     // Error-code blocks.
@@ -402,134 +404,136 @@ void TestParser::parseSnippet_data()
             QStringLiteral("%1 files nothing and needs no text").arg(QString::fromUtf8(word))))
             << header(globalBlock({QStringLiteral("#define E_R ") + QString::fromUtf8(word),
                                    "//**Text:One", "#define E_1 0x1"}))
-            << lines({global, "  0x1 E_1 \"One\""}) << QString() << true << false;
+            << textLines({global, "  0x1 E_1 \"One\""}) << QString() << true << false;
         QTest::newRow(
             qPrintable(QStringLiteral("%1 discards the pending text").arg(QString::fromUtf8(word))))
             << header(globalBlock({"//**Text:Reserved",
                                    QStringLiteral("#define E_R ") + QString::fromUtf8(word),
                                    "#define E_1 0x1"}))
-            << lines({global}) << QStringLiteral("File: %1, error text is missing for E_1") << true
-            << false;
+            << textLines({global}) << QStringLiteral("File: %1, error text is missing for E_1")
+            << true << false;
     }
     QTest::newRow("error define without a text")
         << header(globalBlock({"//**Text:One", "#define E_1 0x1", "#define E_2 0x2",
                                "//**Text:Three", "#define E_3 0x3"}))
-        << lines({global, "  0x1 E_1 \"One\""})
+        << textLines({global, "  0x1 E_1 \"One\""})
         << QStringLiteral("File: %1, error text is missing for E_2") << true << false;
     QTest::newRow("empty text is missing")
-        << header(globalBlock({"//**Text:", "#define E_1 0x1"})) << lines({global})
+        << header(globalBlock({"//**Text:", "#define E_1 0x1"})) << textLines({global})
         << QStringLiteral("File: %1, error text is missing for E_1") << true << false;
     QTest::newRow("text trimmed, replaced by a later text")
         << header(globalBlock({"//**Text:First", "//**Text:   Hot   ", "#define E_1 0x1"}))
-        << lines({global, "  0x1 E_1 \"Hot\""}) << QString() << true << false;
+        << textLines({global, "  0x1 E_1 \"Hot\""}) << QString() << true << false;
     QTest::newRow("repeated error value replaces symbol and text")
         << header(globalBlock(
                {"//**Text:One", "#define E_1 0x1", "//**Text:Again", "#define E_AGAIN 0x1"}))
-        << lines({global, "  0x1 E_AGAIN \"Again\""}) << QString() << true << false;
+        << textLines({global, "  0x1 E_AGAIN \"Again\""}) << QString() << true << false;
     QTest::newRow("second global block replaces the first")
         << header(globalBlock({"//**Text:One", "#define E_1 0x1"}) +
                   globalBlock({"//**Text:Two", "#define E_2 0x2"}))
-        << lines({global, "  0x2 E_2 \"Two\""}) << QString() << true << false;
+        << textLines({global, "  0x2 E_2 \"Two\""}) << QString() << true << false;
     QTest::newRow("global block replaces the sub-module under 0")
-        << header(lines({"//**ErrBeginSubModules", "//**Name:Zero", "#define SUB_ZERO 0",
-                         "//**ErrEndSubModules"}) +
+        << header(textLines({"//**ErrBeginSubModules", "//**Name:Zero", "#define SUB_ZERO 0",
+                             "//**ErrEndSubModules"}) +
                   errorBlock(QStringLiteral("SUB_ZERO"), {"//**Text:One", "#define E_1 0x1"}) +
                   globalBlock({"//**Text:Two", "#define E_2 0x2"}))
-        << lines({global, "  0x2 E_2 \"Two\""}) << QString() << true << false;
+        << textLines({global, "  0x2 E_2 \"Two\""}) << QString() << true << false;
     QTest::newRow("error codes of a sub-module")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral("SUB_B"),
                              {"// faults", "", "//**Text:One", "#define E_1 0x1 // first"}))
-        << lines({subA, subB, "  0x1 E_1 \"One\""}) << QString() << true << false;
+        << textLines({subA, subB, "  0x1 E_1 \"One\""}) << QString() << true << false;
     QTest::newRow("two blocks for one sub-module accumulate")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral("SUB_A"), {"//**Text:One", "#define E_1 0x1"}) +
                   errorBlock(QStringLiteral("SUB_A"), {"//**Text:Two", "#define E_2 0x2"}))
-        << lines({subA, "  0x1 E_1 \"One\"", "  0x2 E_2 \"Two\"", subB}) << QString() << true
+        << textLines({subA, "  0x1 E_1 \"One\"", "  0x2 E_2 \"Two\"", subB}) << QString() << true
         << false;
     QTest::newRow("one error value under two sub-modules")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral("SUB_A"), {"//**Text:One", "#define E_A 0x1"}) +
                   errorBlock(QStringLiteral("SUB_B"), {"//**Text:Uno", "#define E_B 0x1"}))
-        << lines({subA, "  0x1 E_A \"One\"", subB, "  0x1 E_B \"Uno\""}) << QString() << true
+        << textLines({subA, "  0x1 E_A \"One\"", subB, "  0x1 E_B \"Uno\""}) << QString() << true
         << false;
     QTest::newRow("error-code block cut off by the end of the file")
         << header(subModuleBlock +
-                  lines({"//**ErrBeginErrorCodes:SUB_A", "//**Text:One", "#define E_1 0x1"}))
-        << lines({subA, "  0x1 E_1 \"One\"", subB}) << QString() << true << false;
+                  textLines({"//**ErrBeginErrorCodes:SUB_A", "//**Text:One", "#define E_1 0x1"}))
+        << textLines({subA, "  0x1 E_1 \"One\"", subB}) << QString() << true << false;
     QTest::newRow("error-code end marker followed by text")
         << header(globalBlock({"//**Text:One", "#define E_1 0x1", "//**ErrEndErrorCodes // x",
                                "#define E_2 0x2"}) +
                   globalBlock({"//**Text:One", "#define E_1 0x1", "//**ErrEndErrorCodesX",
                                "#define E_2 0x2"}))
-        << lines({global, "  0x1 E_1 \"One\""}) << QString() << true << false;
+        << textLines({global, "  0x1 E_1 \"One\""}) << QString() << true << false;
     QTest::newRow("unknown sub-module symbol")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral("SUB_X"),
                              {"//**ModuleName:Inside", "//**Text:One", "#define E_1 0x1"}))
-        << lines({"module 0x0 \"Inside\" file \"\" context \"\"", subA, subB})
+        << textLines({"module 0x0 \"Inside\" file \"\" context \"\"", subA, subB})
         << QStringLiteral(
                "File: %1, Submodule Symbol SUB_X not defined before Errorcodes were defined!")
         << true << false;
     QTest::newRow("blank after the colon of ErrBeginErrorCodes")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral(" SUB_A"), {"//**Text:One", "#define E_1 0x1"}))
-        << lines({subA, subB})
+        << textLines({subA, subB})
         << QStringLiteral(
                "File: %1, Submodule Symbol  SUB_A not defined before Errorcodes were defined!")
         << true << false;
     QTest::newRow("sub-module symbols are case-sensitive")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral("sub_a"), {"//**Text:One", "#define E_1 0x1"}))
-        << lines({subA, subB})
+        << textLines({subA, subB})
         << QStringLiteral(
                "File: %1, Submodule Symbol sub_a not defined before Errorcodes were defined!")
         << true << false;
     QTest::newRow("empty sub-module symbol")
         << header(subModuleBlock + errorBlock(QString(), {"//**Text:One", "#define E_1 0x1"}))
-        << lines({subA, subB})
+        << textLines({subA, subB})
         << QStringLiteral("File: %1, Submodule Symbol  not defined before Errorcodes were defined!")
         << true << false;
     QTest::newRow("trailing blanks after the symbol")
         << header(subModuleBlock +
                   errorBlock(QStringLiteral("SUB_A  \t"), {"//**Text:One", "#define E_1 0x1"}))
-        << lines({subA, "  0x1 E_1 \"One\"", subB}) << QString() << true << false;
+        << textLines({subA, "  0x1 E_1 \"One\"", subB}) << QString() << true << false;
     QTest::newRow("error codes before their sub-module")
         << header(errorBlock(QStringLiteral("SUB_A"), {"//**Text:One", "#define E_1 0x1"}) +
                   subModuleBlock)
-        << lines({subA, subB})
+        << textLines({subA, subB})
         << QStringLiteral(
                "File: %1, Submodule Symbol SUB_A not defined before Errorcodes were defined!")
         << true << false;
     QTest::newRow("sub-module filed under 0xFFFFFFFF")
-        << header(lines({"//**ErrBeginSubModules", "//**Name:None", "#define SUB_NONE OX_ERR_FAIL",
-                         "//**ErrEndSubModules"}) +
+        << header(textLines({"//**ErrBeginSubModules", "//**Name:None",
+                             "#define SUB_NONE OX_ERR_FAIL", "//**ErrEndSubModules"}) +
                   errorBlock(QStringLiteral("SUB_NONE"), {"//**Text:One", "#define E_1 0x1"}))
-        << lines({"sub 0xffffffff SUB_NONE \"None\""})
+        << textLines({"sub 0xffffffff SUB_NONE \"None\""})
         << QStringLiteral(
                "File: %1, Submodule Symbol SUB_NONE not defined before Errorcodes were defined!")
         << true << false;
     QTest::newRow("duplicated symbol: the lowest key is taken")
-        << header(lines({"//**ErrBeginSubModules", "//**Name:High", "#define SUB_DUP 0x800",
-                         "//**Name:Low", "#define SUB_DUP 0x400", "//**ErrEndSubModules"}) +
+        << header(textLines({"//**ErrBeginSubModules", "//**Name:High", "#define SUB_DUP 0x800",
+                             "//**Name:Low", "#define SUB_DUP 0x400", "//**ErrEndSubModules"}) +
                   errorBlock(QStringLiteral("SUB_DUP"), {"//**Text:One", "#define E_1 0x1"}))
-        << lines({"sub 0x400 SUB_DUP \"Low\"", "  0x1 E_1 \"One\"", "sub 0x800 SUB_DUP \"High\""})
+        << textLines(
+               {"sub 0x400 SUB_DUP \"Low\"", "  0x1 E_1 \"One\"", "sub 0x800 SUB_DUP \"High\""})
         << QString() << true << false;
     QTest::newRow("duplicated symbol also under 0xFFFFFFFF")
-        << header(lines({"//**ErrBeginSubModules", "//**Name:None", "#define SUB_DUP OX_ERR_FAIL",
-                         "//**Name:Real", "#define SUB_DUP 0x400", "//**ErrEndSubModules"}) +
-                  errorBlock(QStringLiteral("SUB_DUP"), {"//**Text:One", "#define E_1 0x1"}))
-        << lines({"sub 0x400 SUB_DUP \"Real\"", "  0x1 E_1 \"One\"",
-                  "sub 0xffffffff SUB_DUP \"None\""})
+        << header(
+               textLines({"//**ErrBeginSubModules", "//**Name:None", "#define SUB_DUP OX_ERR_FAIL",
+                          "//**Name:Real", "#define SUB_DUP 0x400", "//**ErrEndSubModules"}) +
+               errorBlock(QStringLiteral("SUB_DUP"), {"//**Text:One", "#define E_1 0x1"}))
+        << textLines({"sub 0x400 SUB_DUP \"Real\"", "  0x1 E_1 \"One\"",
+                      "sub 0xffffffff SUB_DUP \"None\""})
         << QString() << true << false;
     QTest::newRow("ErrBeginErrorCodes without colon")
-        << header(subModuleBlock + lines({"//**ErrBeginErrorCodes SUB_A", "//**Text:One",
-                                          "#define E_1 0x1", "//**ErrEndErrorCodes"}))
-        << lines({subA, subB}) << QString() << true << false;
+        << header(subModuleBlock + textLines({"//**ErrBeginErrorCodes SUB_A", "//**Text:One",
+                                              "#define E_1 0x1", "//**ErrEndErrorCodes"}))
+        << textLines({subA, subB}) << QString() << true << false;
     QTest::newRow("ErrBeginErrorCodes value from a later marker")
-        << header(subModuleBlock + lines({"//**ErrBeginErrorCodes //**Of:SUB_A", "//**Text:One",
-                                          "#define E_1 0x1", "//**ErrEndErrorCodes"}))
-        << lines({subA, "  0x1 E_1 \"One\"", subB}) << QString() << true << false;
+        << header(subModuleBlock + textLines({"//**ErrBeginErrorCodes //**Of:SUB_A", "//**Text:One",
+                                              "#define E_1 0x1", "//**ErrEndErrorCodes"}))
+        << textLines({subA, "  0x1 E_1 \"One\"", subB}) << QString() << true << false;
 
     // Failures end their block only.
     QTest::newRow("later blocks are read after a failure")
@@ -539,17 +543,17 @@ void TestParser::parseSnippet_data()
                               "//**Text:Three", "#define E_3 0x3"}) +
                   globalBlock({"//**Text:Global", "#define E_G 0x9"}) +
                   errorBlock(QStringLiteral("SUB_B"), {"//**Text:Four", "#define E_4 0x4"}))
-        << lines({global, "  0x9 E_G \"Global\"", subA, "  0x1 E_1 \"One\"", subB,
-                  "  0x4 E_4 \"Four\""})
+        << textLines({global, "  0x9 E_G \"Global\"", subA, "  0x1 E_1 \"One\"", subB,
+                      "  0x4 E_4 \"Four\""})
         << QStringLiteral("File: %1, error text is missing for E_2") << true << false;
     QTest::newRow("the last failure names the message")
         << header(globalBlock({"#define E_1 1L"}) + globalBlock({"#define E_2 0x2"}))
-        << lines({global}) << QStringLiteral("File: %1, error text is missing for E_2") << true
+        << textLines({global}) << QStringLiteral("File: %1, error text is missing for E_2") << true
         << false;
     QTest::newRow("ModuleCode failure after a failed block")
         << header(globalBlock({"//**Text:One", "#define E_1 0x1", "#define E_2 (2)"}) +
-                  lines({"//**ModuleCode:0xZ"}) + subModuleBlock)
-        << lines({global, "  0x1 E_1 \"One\""}) << convertEmpty << false << false;
+                  textLines({"//**ModuleCode:0xZ"}) + subModuleBlock)
+        << textLines({global, "  0x1 E_1 \"One\""}) << convertEmpty << false << false;
 
     // Line endings and encoding.
     QTest::newRow("CRLF line endings")
@@ -557,17 +561,17 @@ void TestParser::parseSnippet_data()
                           "//**ErrBeginSubModules\r\n//**Name:Drive\r\n#define SUB_A 0x400\r\n"
                           "//**ErrEndSubModules\r\n//**ErrBeginErrorCodes:SUB_A\r\n"
                           "//**Text:One\r\n#define E_1 0x1\r\n//**ErrEndErrorCodes\r\n")
-        << lines({"module 0x300000 \"Axis\" file \"\" context \"\"", subA, "  0x1 E_1 \"One\""})
+        << textLines({"module 0x300000 \"Axis\" file \"\" context \"\"", subA, "  0x1 E_1 \"One\""})
         << QString() << true << true;
     QTest::newRow("last line without line feed")
         << QStringLiteral("//**ErrBeginGlobalErrorCodes\n//**Text:One\n#define E_1 0x1")
-        << lines({global, "  0x1 E_1 \"One\""}) << QString() << true << false;
+        << textLines({global, "  0x1 E_1 \"One\""}) << QString() << true << false;
     QTest::newRow("UTF-8 texts")
         << header({"//**ModuleName:Achssteuerung \u00e4\u00f6\u00fc",
                    "//**ErrBeginGlobalErrorCodes", "//**Text:\u00dcbertemperatur 90 \u00b0C",
                    "#define E_1 0x1"})
-        << lines({"module 0x0 \"Achssteuerung \u00e4\u00f6\u00fc\" file \"\" context \"\"", global,
-                  "  0x1 E_1 \"\u00dcbertemperatur 90 \u00b0C\""})
+        << textLines({"module 0x0 \"Achssteuerung \u00e4\u00f6\u00fc\" file \"\" context \"\"",
+                      global, "  0x1 E_1 \"\u00dcbertemperatur 90 \u00b0C\""})
         << QString() << true << false;
 }
 
@@ -598,7 +602,7 @@ void TestParser::axisExample()
         parser.parseHeaderFile(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), errorMessage));
     QCOMPARE(errorMessage, QString());
     QVERIFY(parser.isValid());
-    const QStringList expected = lines({
+    const QStringList expected = textLines({
         "module 0x300000 \"Axis control\" file \"axis_errors\" context \"axis\"",
         "sub 0x0 GLOBAL_SUBMODULE \"global_SubModule\"",
         "  0x1 AXIS_ERR_NOT_INITIALISED \"Axis module not initialised\"",
@@ -669,8 +673,8 @@ void TestParser::twoHeadersIntoOneObject()
 {
     const QString first =
         write(QStringLiteral("first.h"),
-              header(lines({"//**ModuleCode:0x300000", "//**ModuleName:First", "//**TextFile:file1",
-                            "//**TextContext:context1"}) +
+              header(textLines({"//**ModuleCode:0x300000", "//**ModuleName:First",
+                                "//**TextFile:file1", "//**TextContext:context1"}) +
                      subModuleBlock +
                      errorBlock(QStringLiteral("SUB_A"), {"//**Text:One", "#define E_1 0x1"})));
     const QString second =
@@ -685,7 +689,7 @@ void TestParser::twoHeadersIntoOneObject()
     QVERIFY(parser.parseHeaderFile(first, errorMessage));
     QVERIFY(parser.parseHeaderFile(second, errorMessage));
     QCOMPARE(errorMessage, QString());
-    const QStringList expected = lines({
+    const QStringList expected = textLines({
         "module 0x300000 \"Second\" file \"file1\" context \"context2\"",
         subA,
         "  0x1 E_1 \"One\"",
@@ -701,10 +705,11 @@ void TestParser::twoHeadersIntoOneObject()
 
 void TestParser::clearKeepsFileFields()
 {
-    const QString first = write(QStringLiteral("kept.h"),
-                                header(lines({"//**ModuleCode:0x300000", "//**ModuleName:First",
-                                              "//**TextFile:file1", "//**TextContext:context1"}) +
-                                       subModuleBlock));
+    const QString first =
+        write(QStringLiteral("kept.h"),
+              header(textLines({"//**ModuleCode:0x300000", "//**ModuleName:First",
+                                "//**TextFile:file1", "//**TextContext:context1"}) +
+                     subModuleBlock));
     OxErrHeaderFileParser parser;
     QString errorMessage;
     QVERIFY(parser.parseHeaderFile(first, errorMessage));
@@ -725,8 +730,8 @@ void TestParser::clearKeepsFileFields()
         write(QStringLiteral("after.h"), header(globalBlock({"//**Text:One", "#define E_1 0x1"})));
     QVERIFY(parser.parseHeaderFile(second, errorMessage));
     QCOMPARE(errorMessage, QString());
-    const QStringList expected =
-        lines({"module 0x0 \"\" file \"file1\" context \"context1\"", global, "  0x1 E_1 \"One\""});
+    const QStringList expected = textLines(
+        {"module 0x0 \"\" file \"file1\" context \"context1\"", global, "  0x1 E_1 \"One\""});
     QCOMPARE(catalogue(parser), expected);
 }
 
@@ -737,8 +742,9 @@ void TestParser::messageIsNeverCleared_data()
     QTest::addColumn<bool>("result");
 
     QTest::newRow("clean parse") << header(subModuleBlock) << QStringLiteral("earlier") << true;
-    QTest::newRow("ModuleCode failure") << header(lines({"//**ModuleCode:none"}) + subModuleBlock)
-                                        << QStringLiteral("earlier") << false;
+    QTest::newRow("ModuleCode failure")
+        << header(textLines({"//**ModuleCode:none"}) + subModuleBlock) << QStringLiteral("earlier")
+        << false;
     QTest::newRow("failing block overwrites")
         << header(globalBlock({"#define E_1 0x1"}))
         << QStringLiteral("File: %1, error text is missing for E_1") << true;
@@ -805,10 +811,10 @@ void TestParser::headerBaseName()
 
 void TestParser::copiesAreIndependent()
 {
-    const QString first =
-        write(QStringLiteral("copy1.h"),
-              header(lines({"//**ModuleCode:0x300000", "//**ModuleName:First"}) + subModuleBlock +
-                     errorBlock(QStringLiteral("SUB_A"), {"//**Text:One", "#define E_1 0x1"})));
+    const QString first = write(
+        QStringLiteral("copy1.h"),
+        header(textLines({"//**ModuleCode:0x300000", "//**ModuleName:First"}) + subModuleBlock +
+               errorBlock(QStringLiteral("SUB_A"), {"//**Text:One", "#define E_1 0x1"})));
     const QString second =
         write(QStringLiteral("copy2.h"),
               header({"//**ModuleName:Second", "//**ErrBeginErrorCodes:SUB_A", "//**Text:Two",
@@ -831,8 +837,9 @@ void TestParser::copiesAreIndependent()
 
     QCOMPARE(catalogue(original), before);
     QCOMPARE(OxErrParserAccess::sourceFileName(original), first);
-    const QStringList afterSecond = lines({"module 0x300000 \"Second\" file \"\" context \"\"",
-                                           subA, "  0x1 E_1 \"One\"", "  0x2 E_2 \"Two\"", subB});
+    const QStringList afterSecond =
+        textLines({"module 0x300000 \"Second\" file \"\" context \"\"", subA, "  0x1 E_1 \"One\"",
+                   "  0x2 E_2 \"Two\"", subB});
     QCOMPARE(catalogue(copy), afterSecond);
     QCOMPARE(catalogue(assigned), QStringList());
     QCOMPARE(OxErrParserAccess::sourceFileName(assigned), second);
@@ -874,7 +881,7 @@ void TestParser::isErrorHeaderFile()
     if (name.endsWith(QLatin1String(".d")))
         QVERIFY(QDir(dir.path()).mkpath(name));
     else if (!content.isNull())
-        QVERIFY(writeFile(path, content));
+        QVERIFY(OxErrTest::writeFile(path, content));
 
     // The check neither reads nor changes the object's catalogue.
     OxErrHeaderFileParser parser;

@@ -3,6 +3,7 @@
 
 #include "model/oxerrstream.h"
 #include "oxerrmoduledifference.h"
+#include "oxerrtestfiles.h"
 
 #include <QtCore/QBuffer>
 #include <QtTest/QtTest>
@@ -30,12 +31,6 @@ template <> char* toString(const QDataStream::Status& status)
 
 namespace {
 
-// Hexadecimal with blanks for readability; fromHex skips the blanks.
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
-
 // The worked example, in its pieces (offsets in decimal).
 const char ModuleHead[] = "00000004 00410078"                    // 0   moduleName "Ax"
                           "00300000"                             // 8   moduleCode
@@ -59,8 +54,9 @@ const char ModuleTail[] = "00000004 00610078";                   // 128 headerBa
 
 QByteArray workedExampleBytes()
 {
-    return hex(ModuleHead) + hex(SubModuleHead) + hex(EntryCount) + hex(EntryHot) + hex(EntryWarm) +
-           hex(ModuleTail);
+    return OxErrTest::bytesFromHex(ModuleHead) + OxErrTest::bytesFromHex(SubModuleHead) +
+           OxErrTest::bytesFromHex(EntryCount) + OxErrTest::bytesFromHex(EntryHot) +
+           OxErrTest::bytesFromHex(EntryWarm) + OxErrTest::bytesFromHex(ModuleTail);
 }
 
 OxErrModule workedExample()
@@ -176,7 +172,8 @@ void TestStream::writeAndRead_data()
 
     QTest::newRow("worked example") << workedExample() << workedExampleBytes();
     QTest::newRow("default module")
-        << OxErrModule() << hex("FFFFFFFF 00000000 FFFFFFFF FFFFFFFF 00000000 FFFFFFFF");
+        << OxErrModule()
+        << OxErrTest::bytesFromHex("FFFFFFFF 00000000 FFFFFFFF FFFFFFFF 00000000 FFFFFFFF");
 }
 
 void TestStream::writeAndRead()
@@ -199,8 +196,10 @@ void TestStream::writeAndRead()
 
 void TestStream::readsEntriesInAnyOrder()
 {
-    const QByteArray ascending = hex(ModuleHead) + hex(SubModuleHead) + hex(EntryCount) +
-                                 hex(EntryWarm) + hex(EntryHot) + hex(ModuleTail);
+    const QByteArray ascending =
+        OxErrTest::bytesFromHex(ModuleHead) + OxErrTest::bytesFromHex(SubModuleHead) +
+        OxErrTest::bytesFromHex(EntryCount) + OxErrTest::bytesFromHex(EntryWarm) +
+        OxErrTest::bytesFromHex(EntryHot) + OxErrTest::bytesFromHex(ModuleTail);
     OxErrModule module;
     const ReadResult result = read(ascending, module);
     QCOMPARE(result.status, QDataStream::Ok);
@@ -243,7 +242,7 @@ void TestStream::readCutOrDamaged_data()
         << example.left(128) << allButTail << QDataStream::ReadPastEnd << qint64(128);
 
     QByteArray countThree = example.left(128);
-    countThree.replace(58, 4, hex("00000003"));
+    countThree.replace(58, 4, OxErrTest::bytesFromHex("00000003"));
     QTest::newRow("errorCodes count 3 with two entries")
         << countThree << headOnly << QDataStream::ReadPastEnd << qint64(128);
 
@@ -262,12 +261,12 @@ void TestStream::readCutOrDamaged_data()
     OxErrModule oddTail = workedExample();
     oddTail.headerBaseName = QString();
     QTest::newRow("odd byte count of headerBaseName")
-        << example.left(128) + hex("00000003 006100") << oddTail << QDataStream::ReadCorruptData
-        << qint64(132);
+        << example.left(128) + OxErrTest::bytesFromHex("00000003 006100") << oddTail
+        << QDataStream::ReadCorruptData << qint64(132);
 
     // A count far beyond the data costs only the reads up to its end.
     QByteArray hugeCount = example;
-    hugeCount.replace(58, 4, hex("FFFFFFFF"));
+    hugeCount.replace(58, 4, OxErrTest::bytesFromHex("FFFFFFFF"));
     OxErrModule hugeRead = headOnly;
     QTest::newRow("errorCodes count 0xFFFFFFFF")
         << hugeCount << hugeRead << QDataStream::ReadPastEnd << qint64(136);
@@ -290,11 +289,12 @@ void TestStream::readCutOrDamaged()
 void TestStream::keyTwice()
 {
     // Two sub-modules under 0x400: the first read "A", then "B".
-    const QByteArray bytes = hex(ModuleHead) +
-                             hex("00000002"
-                                 "00000400 00000002 0041 FFFFFFFF 00000401 00000000"
-                                 "00000400 00000002 0042 FFFFFFFF 00000402 00000000") +
-                             hex(ModuleTail);
+    const QByteArray bytes =
+        OxErrTest::bytesFromHex(ModuleHead) +
+        OxErrTest::bytesFromHex("00000002"
+                                "00000400 00000002 0041 FFFFFFFF 00000401 00000000"
+                                "00000400 00000002 0042 FFFFFFFF 00000402 00000000") +
+        OxErrTest::bytesFromHex(ModuleTail);
     OxErrModule module;
     QCOMPARE(read(bytes, module).status, QDataStream::Ok);
     QCOMPARE(module.subModules.size(), 2);
@@ -307,9 +307,9 @@ void TestStream::keyTwice()
     QCOMPARE(write(module).toHex(' '), bytes.toHex(' '));
 
     // The same for the error entries of a sub-module.
-    const QByteArray entries = hex("00000002"
-                                   "00000005 00000002 0058 00000000 00000005"
-                                   "00000005 00000002 0059 FFFFFFFF 00000006");
+    const QByteArray entries = OxErrTest::bytesFromHex("00000002"
+                                                       "00000005 00000002 0058 00000000 00000005"
+                                                       "00000005 00000002 0059 FFFFFFFF 00000006");
     OxErrSymbolTextMap map;
     QCOMPARE(read(entries, map).status, QDataStream::Ok);
     QCOMPARE(map.count(5u), 2);
@@ -325,7 +325,8 @@ void TestStream::mapReadOnStreamInError_data()
     QTest::addColumn<OxErrSymbolTextMap>("expected");
     QTest::addColumn<QDataStream::Status>("status");
 
-    const QByteArray oneEntry = hex("00000001 00000005 00000002 0058 00000002 0054 00000005");
+    const QByteArray oneEntry =
+        OxErrTest::bytesFromHex("00000001 00000005 00000002 0058 00000002 0054 00000005");
     OxErrSymbolTextMap five;
     five.insert(5u, entry("X", "T", 5));
 
@@ -338,12 +339,12 @@ void TestStream::mapReadOnStreamInError_data()
         << QDataStream::ReadCorruptData << QByteArray() << OxErrSymbolTextMap()
         << QDataStream::ReadPastEnd;
     QTest::newRow("its own error stays: odd byte count")
-        << QDataStream::ReadPastEnd << hex("00000001 00000005 00000003 0058")
+        << QDataStream::ReadPastEnd << OxErrTest::bytesFromHex("00000001 00000005 00000003 0058")
         << OxErrSymbolTextMap() << QDataStream::ReadCorruptData;
     QTest::newRow("its own error stays: count 2, one entry")
         << QDataStream::ReadCorruptData
-        << oneEntry.left(3).append(hex("02")).append(oneEntry.mid(4)) << OxErrSymbolTextMap()
-        << QDataStream::ReadPastEnd;
+        << oneEntry.left(3).append(OxErrTest::bytesFromHex("02")).append(oneEntry.mid(4))
+        << OxErrSymbolTextMap() << QDataStream::ReadPastEnd;
 }
 
 void TestStream::mapReadOnStreamInError()

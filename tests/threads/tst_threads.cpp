@@ -6,6 +6,8 @@
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
 
+#include "oxerrtestfiles.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -18,19 +20,6 @@ namespace {
 
 const char* const Headers[] = {"axis_errors.h", "plc_comm_errors.h", "spindle_errors.h"};
 
-QString example(const char* name)
-{
-    return QStringLiteral(OXERR_EXAMPLES_DIR "/") + QLatin1String(name);
-}
-
-QString lines(const OxErrMap& map)
-{
-    QStringList result;
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        result << QString::number(it.key(), 16) + QLatin1Char('=') + it.value();
-    return result.join(QLatin1Char(';'));
-}
-
 // Everything a caller can learn about the installed catalogues, through one
 // converter (per header and per compiled file) and one database. Compiled
 // copies go to scratch, a directory of this caller alone.
@@ -41,9 +30,10 @@ QStringList answers(const QString& installed, const QString& scratch)
     for (const char* header : Headers) {
         QString message;
         OxErrHeaderFileParser parser;
-        const QString baseName = parser.outputFileBaseName(example(header));
+        const QString baseName = parser.outputFileBaseName(OxErrTest::examplePath(header));
         const QString copy = scratch + QLatin1Char('/') + baseName + QStringLiteral(".err");
-        result << baseName << QString::number(parser.isErrorHeaderFile(example(header)))
+        result << baseName
+               << QString::number(parser.isErrorHeaderFile(OxErrTest::examplePath(header)))
                << QString::number(parser.saveBinaryFile(copy, message)) << message;
         const QString compiled = installed + QLatin1Char('/') + baseName + QStringLiteral(".err");
         result << QString::number(converter.parseBinaryFile(compiled, message))
@@ -57,15 +47,16 @@ QStringList answers(const QString& installed, const QString& scratch)
 
     OxErrDataBase database;
     const OxErrMap modules = database.queryErrorModules();
-    result << lines(modules);
+    result << OxErrTest::mapLines(modules).join(QLatin1Char(';'));
     for (auto module = modules.constBegin(); module != modules.constEnd(); ++module) {
         const OxErrMap subModules = database.queryErrorSubModules(module.key());
-        result << database.getModuleName(module.key()) << lines(subModules);
+        result << database.getModuleName(module.key())
+               << OxErrTest::mapLines(subModules).join(QLatin1Char(';'));
         for (auto sub = subModules.constBegin(); sub != subModules.constEnd(); ++sub) {
             const long code = module.key() | sub.key();
             result << database.getSubModuleName(code) << database.getSubModuleSymbol(code)
-                   << lines(database.queryErrorTexts(code))
-                   << lines(database.queryErrorSymbols(code));
+                   << OxErrTest::mapLines(database.queryErrorTexts(code)).join(QLatin1Char(';'))
+                   << OxErrTest::mapLines(database.queryErrorSymbols(code)).join(QLatin1Char(';'));
             for (long number = 0; number < 4; ++number)
                 result << database.getErrorText(code | number)
                        << database.getErrorSymbol(code | number);
@@ -103,7 +94,7 @@ void TestThreads::initTestCase()
     for (const char* header : Headers) {
         OxErrHeaderFileParser parser;
         QString message;
-        const QString baseName = parser.outputFileBaseName(example(header));
+        const QString baseName = parser.outputFileBaseName(OxErrTest::examplePath(header));
         QVERIFY(parser.saveBinaryFile(m_base.filePath(baseName + QStringLiteral(".err")), message));
     }
     // A damaged catalogue among the sound ones: refused by every thread.

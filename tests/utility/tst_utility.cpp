@@ -4,6 +4,8 @@
 #include <oxhmibinaryfile.h>
 #include <oxhmifileaccessqt.h>
 
+#include "oxerrtestfiles.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -11,26 +13,13 @@
 
 namespace {
 
-QByteArray hex(const char* text)
-{
-    return QByteArray::fromHex(text);
-}
+using OxErrTest::bytesFromHex;
+using OxErrTest::readFile;
+using OxErrTest::writeFile;
 
 // Magic "OXHMIBIN", file type 0x00455353, version 1.0, identification "id",
 // then a payload of one 32-bit integer 0x01020304.
 const char ExampleFile[] = "4F58484D4942494E 00455353 00000001 00000000 00000002 6964 01020304";
-
-bool writeFile(const QString& path, const QByteArray& contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -103,7 +92,7 @@ void TestUtility::containerLayout()
         file.close();
         QVERIFY(file.closeSucceeded());
     }
-    QCOMPARE(readFile(path).toHex(' '), hex(ExampleFile).toHex(' '));
+    QCOMPARE(readFile(path).toHex(' '), bytesFromHex(ExampleFile).toHex(' '));
     QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("layout.bin")});
 
     OxHmiBinaryFile file(path, "other");
@@ -127,7 +116,7 @@ void TestUtility::containerRefused_data()
 {
     QTest::addColumn<QByteArray>("contents");
 
-    const QByteArray example = hex(ExampleFile);
+    const QByteArray example = bytesFromHex(ExampleFile);
     QTest::newRow("empty file") << QByteArray();
     QTest::newRow("text file") << QByteArray("#define AXIS_OK 0\n");
     QTest::newRow("other magic") << QByteArray("OXHMIBIM").append(example.mid(8));
@@ -138,13 +127,13 @@ void TestUtility::containerRefused_data()
     QTest::newRow("cut inside the identification length") << example.left(22);
     QTest::newRow("cut inside the identification") << example.left(25);
     QByteArray longer = example;
-    longer.replace(20, 4, hex("00000009"));
+    longer.replace(20, 4, bytesFromHex("00000009"));
     QTest::newRow("identification length beyond the end") << longer;
     QByteArray bogus = example;
-    bogus.replace(20, 4, hex("FFFFFFFF"));
+    bogus.replace(20, 4, bytesFromHex("FFFFFFFF"));
     QTest::newRow("identification length 0xFFFFFFFF") << bogus;
     QByteArray large = example + QByteArray(70000, 'x');
-    large.replace(20, 4, hex("00011170"));
+    large.replace(20, 4, bytesFromHex("00011170"));
     QTest::newRow("identification longer than 64 KiB") << large;
 }
 
@@ -162,7 +151,7 @@ void TestUtility::containerRefused()
 void TestUtility::openModes()
 {
     const QString path = m_root.filePath(QStringLiteral("modes.bin"));
-    QVERIFY(writeFile(path, hex(ExampleFile)));
+    QVERIFY(writeFile(path, bytesFromHex(ExampleFile)));
 
     OxHmiBinaryFile readWrite(path, "id");
     QVERIFY(!readWrite.open(QIODevice::ReadWrite));
@@ -187,14 +176,14 @@ void TestUtility::writeNotClosedKeepsTarget()
 {
     QTemporaryDir work;
     const QString path = work.filePath(QStringLiteral("kept.bin"));
-    QVERIFY(writeFile(path, hex(ExampleFile)));
+    QVERIFY(writeFile(path, bytesFromHex(ExampleFile)));
     {
         OxHmiBinaryFile file(path, "new");
         file.fileType(7);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.dataStream() << qint32(42);
     }
-    QCOMPARE(readFile(path).toHex(' '), hex(ExampleFile).toHex(' '));
+    QCOMPARE(readFile(path).toHex(' '), bytesFromHex(ExampleFile).toHex(' '));
     QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.bin")});
 }
 
