@@ -1,0 +1,112 @@
+// The seam knows containers and locations, not catalogues: whatever type,
+// version and wildcard the caller gives is what reaches the files.
+
+#include "oxerrtestfiles.h"
+#include "utility/oxerrcontainerfile.h"
+#include "utility/oxerrfilelocations.h"
+
+#include <QtCore/QDataStream>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+class TestUtilitySeam : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void containerKeepsCallersValues_data();
+    void containerKeepsCallersValues();
+    void containerInMissingDirectoryIsNotOpened();
+    void locationsListByCallersWildcard();
+    void locationsSearchByName();
+};
+
+void TestUtilitySeam::containerKeepsCallersValues_data()
+{
+    QTest::addColumn<int>("fileType");
+    QTest::addColumn<int>("majorVersion");
+    QTest::addColumn<int>("minorVersion");
+
+    QTest::newRow("compiled catalogue values") << 0x00455353 << 1 << 0;
+    QTest::newRow("another type and version") << 7 << 2 << 3;
+    QTest::newRow("negative values") << -1 << -2 << -3;
+}
+
+void TestUtilitySeam::containerKeepsCallersValues()
+{
+    QFETCH(int, fileType);
+    QFETCH(int, majorVersion);
+    QFETCH(int, minorVersion);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("values.bin"));
+    {
+        OxErrContainerFile file(path);
+        QVERIFY(file.openForWriting(fileType, majorVersion, minorVersion));
+        file.dataStream() << qint32(0x01020304);
+        QVERIFY(file.close());
+    }
+    OxErrContainerFile file(path);
+    QCOMPARE(file.fileName(), QStringLiteral("values.bin"));
+    QVERIFY(file.openForReading());
+    QCOMPARE(file.fileType(), fileType);
+    QCOMPARE(file.majorVersion(), majorVersion);
+    QCOMPARE(file.minorVersion(), minorVersion);
+    qint32 payload = 0;
+    file.dataStream() >> payload;
+    QCOMPARE(payload, qint32(0x01020304));
+    QVERIFY(file.close());
+}
+
+void TestUtilitySeam::containerInMissingDirectoryIsNotOpened()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("missing/values.bin"));
+    OxErrContainerFile writer(path);
+    QVERIFY(!writer.openForWriting(1, 1, 0));
+    OxErrContainerFile reader(path);
+    QVERIFY(!reader.openForReading());
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestUtilitySeam::locationsListByCallersWildcard()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const char* name : {"a.err", "b.err", "c.txt", "d.bin"})
+        QVERIFY(OxErrTest::writeFile(dir.filePath(QLatin1String(name)), "x"));
+    qputenv("OXHMI_LOCATION_BASE", QFile::encodeName(dir.path()));
+
+    const OxErrFileLocations locations;
+    QStringList errFiles = locations.files(QStringLiteral("*.err"), QStringLiteral("base"));
+    errFiles.sort();
+    QCOMPARE(errFiles, (QStringList{dir.filePath(QStringLiteral("a.err")),
+                                    dir.filePath(QStringLiteral("b.err"))}));
+    QCOMPARE(locations.files(QStringLiteral("*.txt"), QStringLiteral("base")),
+             QStringList{dir.filePath(QStringLiteral("c.txt"))});
+    qunsetenv("OXHMI_LOCATION_BASE");
+}
+
+void TestUtilitySeam::locationsSearchByName()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(OxErrTest::writeFile(dir.filePath(QStringLiteral("0x00300000.err")), "x"));
+    qputenv("OXHMI_LOCATION_APPL", QFile::encodeName(dir.path()));
+
+    const OxErrFileLocations locations;
+    QString path;
+    QVERIFY(locations.searchFile(QStringLiteral("0x00300000.err"), QStringLiteral("appl"), path) >=
+            0);
+    QCOMPARE(path, dir.filePath(QStringLiteral("0x00300000.err")));
+    path.clear();
+    QVERIFY(locations.searchFile(QStringLiteral("0x00400000.err"), QStringLiteral("appl"), path) <
+            0);
+    qunsetenv("OXHMI_LOCATION_APPL");
+}
+
+QTEST_GUILESS_MAIN(TestUtilitySeam)
+#include "tst_utilityseam.moc"
