@@ -1,7 +1,7 @@
 // Separate converters and databases used from separate threads at the same
 // time, over one set of installed catalogues: every thread must get exactly
-// the answers a single thread gets. The ThreadSanitizer build runs this test
-// to show that the library shares no unguarded state between objects.
+// the answers written down in answers.txt, as a single thread does. The ThreadSanitizer build runs
+// this test to show that the library shares no unguarded state between objects.
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -107,10 +107,14 @@ void TestThreads::initTestCase()
     qputenv("OXHMI_LOCATION_BASE", QFile::encodeName(m_base.path()));
     qputenv("OXHMI_LOCATION_APPL", QFile::encodeName(m_appl.path()));
 
-    QVERIFY(QDir(m_scratch.path()).mkpath(QStringLiteral("reference")));
-    m_expected = answers(m_base.path(), m_scratch.filePath(QStringLiteral("reference")));
-    // The reference itself found the catalogues.
-    QVERIFY(m_expected.contains(QStringLiteral("Axis control")));
+    // The answers written down, one a line in the order answers() gives
+    // them (an empty line: an empty or null answer).
+    const QByteArray written = OxErrTest::readFile(QStringLiteral(OXERR_THREADS_ANSWERS));
+    QVERIFY(written.endsWith('\n'));
+    m_expected = QString::fromUtf8(written.left(written.size() - 1)).split(QLatin1Char('\n'));
+    // One thread alone gets them.
+    QVERIFY(QDir(m_scratch.path()).mkpath(QStringLiteral("alone")));
+    QCOMPARE(answers(m_base.path(), m_scratch.filePath(QStringLiteral("alone"))), m_expected);
 }
 
 void TestThreads::concurrentObjects_data()
