@@ -231,47 +231,70 @@ void TestDatabaseQueries::specialRanges_data()
     QTest::addColumn<long>("code");
     QTest::addColumn<QString>("text");
 
-    struct Row
-    {
-        quint32 code;
-        quint32 maskedKey;
-        bool inRange;
-    };
-    // Sub-module key 0: the global sub-module is the code's own one.
-    for (const Row& row :
-         {Row{0x85000020u, 0x80000020u, true}, Row{0x850000FFu, 0x800000FFu, true},
-          Row{0x8500001Fu, 0x8000001Fu, false}, Row{0x85000100u, 0x80000100u, false}}) {
-        const long code = long(qint32(row.code));
-        const QString hex = QString::number(row.code, 16);
-        QTest::addRow("%s whole only", qPrintable(hex))
-            << QStringLiteral("whole") << code
-            << (row.inRange ? rangeText("whole", row.code) : QString());
-        QTest::addRow("%s masked only", qPrintable(hex))
-            << QStringLiteral("masked") << code << rangeText("global", row.maskedKey);
-        QTest::addRow("%s both", qPrintable(hex))
-            << QStringLiteral("both") << code
-            << (row.inRange ? rangeText("whole", row.code) : rangeText("global", row.maskedKey));
-    }
-    // Sub-module key 0x20000: inside the range the own sub-module is asked for
-    // the whole code only, and the fallback is the global masked key.
-    for (const Row& row :
-         {Row{0x81820001u, 0x80000001u, true}, Row{0x81820020u, 0x80000020u, true},
-          Row{0x81820000u, 0x80000000u, false}, Row{0x81820021u, 0x80000021u, false}}) {
-        const long code = long(qint32(row.code));
-        const QString hex = QString::number(row.code, 16);
-        QTest::addRow("%s whole only", qPrintable(hex))
-            << QStringLiteral("whole") << code
-            << (row.inRange ? rangeText("whole", row.code) : QString());
-        QTest::addRow("%s masked own and global", qPrintable(hex))
-            << QStringLiteral("masked") << code
-            << rangeText(row.inRange ? "global" : "own", row.maskedKey);
-        QTest::addRow("%s both", qPrintable(hex))
-            << QStringLiteral("both") << code
-            << (row.inRange ? rangeText("whole", row.code) : rangeText("own", row.maskedKey));
-        QTest::addRow("%s masked own only", qPrintable(hex))
-            << QStringLiteral("own") << code
-            << (row.inRange ? QString() : rangeText("own", row.maskedKey));
-    }
+    // Sub-module key 0: the global sub-module is the code's own one. Inside
+    // 0x85000020-0x850000FF the whole code is asked for first, then the
+    // masked key; outside only the masked key.
+    QTest::newRow("85000020 whole only")
+        << QStringLiteral("whole") << long(qint32(0x85000020u)) << QStringLiteral("whole 85000020");
+    QTest::newRow("85000020 masked only") << QStringLiteral("masked") << long(qint32(0x85000020u))
+                                          << QStringLiteral("global 80000020");
+    QTest::newRow("85000020 both")
+        << QStringLiteral("both") << long(qint32(0x85000020u)) << QStringLiteral("whole 85000020");
+    QTest::newRow("850000ff whole only")
+        << QStringLiteral("whole") << long(qint32(0x850000FFu)) << QStringLiteral("whole 850000ff");
+    QTest::newRow("850000ff masked only") << QStringLiteral("masked") << long(qint32(0x850000FFu))
+                                          << QStringLiteral("global 800000ff");
+    QTest::newRow("850000ff both")
+        << QStringLiteral("both") << long(qint32(0x850000FFu)) << QStringLiteral("whole 850000ff");
+    QTest::newRow("8500001f whole only")
+        << QStringLiteral("whole") << long(qint32(0x8500001Fu)) << QString();
+    QTest::newRow("8500001f masked only") << QStringLiteral("masked") << long(qint32(0x8500001Fu))
+                                          << QStringLiteral("global 8000001f");
+    QTest::newRow("8500001f both")
+        << QStringLiteral("both") << long(qint32(0x8500001Fu)) << QStringLiteral("global 8000001f");
+    QTest::newRow("85000100 whole only")
+        << QStringLiteral("whole") << long(qint32(0x85000100u)) << QString();
+    QTest::newRow("85000100 masked only") << QStringLiteral("masked") << long(qint32(0x85000100u))
+                                          << QStringLiteral("global 80000100");
+    QTest::newRow("85000100 both")
+        << QStringLiteral("both") << long(qint32(0x85000100u)) << QStringLiteral("global 80000100");
+    // Sub-module key 0x20000: inside 0x81820001-0x81820020 the own sub-module
+    // is asked for the whole code only, and the fallback is the global masked
+    // key; outside, the own sub-module's masked key comes first.
+    QTest::newRow("81820001 whole only")
+        << QStringLiteral("whole") << long(qint32(0x81820001u)) << QStringLiteral("whole 81820001");
+    QTest::newRow("81820001 masked own and global")
+        << QStringLiteral("masked") << long(qint32(0x81820001u))
+        << QStringLiteral("global 80000001");
+    QTest::newRow("81820001 both")
+        << QStringLiteral("both") << long(qint32(0x81820001u)) << QStringLiteral("whole 81820001");
+    QTest::newRow("81820001 masked own only")
+        << QStringLiteral("own") << long(qint32(0x81820001u)) << QString();
+    QTest::newRow("81820020 whole only")
+        << QStringLiteral("whole") << long(qint32(0x81820020u)) << QStringLiteral("whole 81820020");
+    QTest::newRow("81820020 masked own and global")
+        << QStringLiteral("masked") << long(qint32(0x81820020u))
+        << QStringLiteral("global 80000020");
+    QTest::newRow("81820020 both")
+        << QStringLiteral("both") << long(qint32(0x81820020u)) << QStringLiteral("whole 81820020");
+    QTest::newRow("81820020 masked own only")
+        << QStringLiteral("own") << long(qint32(0x81820020u)) << QString();
+    QTest::newRow("81820000 whole only")
+        << QStringLiteral("whole") << long(qint32(0x81820000u)) << QString();
+    QTest::newRow("81820000 masked own and global")
+        << QStringLiteral("masked") << long(qint32(0x81820000u)) << QStringLiteral("own 80000000");
+    QTest::newRow("81820000 both")
+        << QStringLiteral("both") << long(qint32(0x81820000u)) << QStringLiteral("own 80000000");
+    QTest::newRow("81820000 masked own only")
+        << QStringLiteral("own") << long(qint32(0x81820000u)) << QStringLiteral("own 80000000");
+    QTest::newRow("81820021 whole only")
+        << QStringLiteral("whole") << long(qint32(0x81820021u)) << QString();
+    QTest::newRow("81820021 masked own and global")
+        << QStringLiteral("masked") << long(qint32(0x81820021u)) << QStringLiteral("own 80000021");
+    QTest::newRow("81820021 both")
+        << QStringLiteral("both") << long(qint32(0x81820021u)) << QStringLiteral("own 80000021");
+    QTest::newRow("81820021 masked own only")
+        << QStringLiteral("own") << long(qint32(0x81820021u)) << QStringLiteral("own 80000021");
 }
 
 void TestDatabaseQueries::specialRanges()
