@@ -57,6 +57,7 @@ Command checkCommand();
 Command dumpCommand();
 Command lookupCommand();
 Command listCommand();
+Command diffCommand();
 
 /// Every command, in the order "oxerr --help" lists them.
 QList<Command> allCommands();

@@ -12,11 +12,6 @@
 namespace OxErrTool {
 namespace {
 
-QJsonValue jsonText(const QString& text)
-{
-    return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
-}
-
 QString codeOf(int code)
 {
     return hexCode(OxErrCode::bits(code));
@@ -31,7 +26,13 @@ QString keyAndCode(quint32 key, int code)
     return QStringLiteral("%1 (code %2)").arg(hexCode(key), codeOf(code));
 }
 
-// Symbols are identifiers and stand bare; anything else is quoted.
+} // namespace
+
+QJsonValue jsonText(const QString& text)
+{
+    return text.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
 QString symbolText(const QString& symbol)
 {
     const bool bare = !symbol.isEmpty() && std::all_of(symbol.begin(), symbol.end(), [](QChar c) {
@@ -39,8 +40,6 @@ QString symbolText(const QString& symbol)
     });
     return bare ? symbol : quoted(symbol);
 }
-
-} // namespace
 
 QString quoted(const QString& text)
 {
@@ -156,6 +155,11 @@ void writeModuleList(QTextStream& out, const OxErrMap& modules)
 void writeJson(QTextStream& out, const QJsonArray& array)
 {
     out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+}
+
+void writeJson(QTextStream& out, const QJsonObject& object)
+{
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
 } // namespace OxErrTool

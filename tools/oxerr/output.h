@@ -5,6 +5,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonObject>
+#include <QtCore/QJsonValue>
 #include <QtCore/QString>
 
 QT_BEGIN_NAMESPACE
@@ -19,6 +20,10 @@ namespace OxErrTool {
 /// A text in double quotes (backslash, quote and control characters
 /// escaped), or null for a null string.
 QString quoted(const QString& text);
+/// A symbol bare where it is an identifier, else quoted.
+QString symbolText(const QString& symbol);
+/// A string as JSON: null for a null string.
+QJsonValue jsonText(const QString& text);
 
 /// The whole module: its fields and its sub-modules in key order, each with
 /// its entries in key order.
@@ -48,6 +53,7 @@ QJsonArray moduleListJson(const OxErrMap& modules);
 void writeModuleList(QTextStream& out, const OxErrMap& modules);
 
 void writeJson(QTextStream& out, const QJsonArray& array);
+void writeJson(QTextStream& out, const QJsonObject& object);
 
 } // namespace OxErrTool
 

@@ -1,0 +1,291 @@
+#include "cataloguediffoutput.h"
+
+#include "console.h"
+#include "output.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QTextStream>
+
+namespace OxErrTool {
+namespace {
+
+const char* const ModuleKinds[] = {"added", "removed", "changed"};
+const char* const SubModuleKinds[] = {"added", "removed", "changed"};
+const char* const CodeKinds[] = {"added", "removed", "changed", "hidesGlobal", "fromGlobal"};
+
+QString entryText(const DatabaseAnswer& answer)
+{
+    return symbolText(answer.symbol) + QLatin1Char(' ') + quoted(answer.text);
+}
+
+QString headerList(const QStringList& headers)
+{
+    return headers.isEmpty() ? QStringLiteral("none") : headers.join(QStringLiteral(", "));
+}
+
+QString incompatibleMark(bool incompatible)
+{
+    return incompatible ? QStringLiteral(" (incompatible)") : QString();
+}
+
+void writeModuleHeading(QTextStream& out, const ModuleDifference& module)
+{
+    out << "module " << hexCode(module.moduleCode) << ' ' << quoted(module.name()) << ": "
+        << ModuleKinds[module.kind];
+    if (module.kind == ModuleDifference::Added && !module.newHeaders.isEmpty())
+        out << " (header " << module.newHeaders.first() << ')';
+    if (module.kind == ModuleDifference::Removed && !module.oldHeaders.isEmpty())
+        out << " (header " << module.oldHeaders.first() << ')';
+    out << '\n';
+    if (module.nameChanged)
+        out << "  name " << quoted(module.oldName) << " -> " << quoted(module.newName) << '\n';
+    if (module.moved)
+        out << "  moved from header " << module.oldHeaders.first() << " to "
+            << module.newHeaders.first() << incompatibleMark(module.incompatible) << '\n';
+    if (module.claimsChanged)
+        out << "  claimed by headers " << headerList(module.newHeaders)
+            << " (before: " << headerList(module.oldHeaders) << ')'
+            << incompatibleMark(module.incompatible && !module.moved) << '\n';
+}
+
+void writeSubModule(QTextStream& out, const SubModuleDifference& sub)
+{
+    const QString prefix = QStringLiteral("  sub-module ") + hexCode(sub.key) + QLatin1Char(' ');
+    switch (sub.kind) {
+    case SubModuleDifference::Added:
+        out << prefix << "added " << symbolText(sub.newSymbol) << ' ' << quoted(sub.newName)
+            << '\n';
+        break;
+    case SubModuleDifference::Removed:
+        out << prefix << "removed " << symbolText(sub.oldSymbol) << ' ' << quoted(sub.oldName)
+            << '\n';
+        break;
+    case SubModuleDifference::Changed:
+        if (sub.nameChanged)
+            out << prefix << "name " << quoted(sub.oldName) << " -> " << quoted(sub.newName)
+                << '\n';
+        if (sub.symbolChanged)
+            out << prefix << "symbol " << symbolText(sub.oldSymbol) << " -> "
+                << symbolText(sub.newSymbol) << '\n';
+        break;
+    }
+}
+
+// The symbol and text lines of a code answered on both sides.
+void writeAnswerChanges(QTextStream& out, const QString& prefix, const CodeDifference& code)
+{
+    if (code.symbolChanged)
+        out << prefix << "symbol " << symbolText(code.before.symbol) << " -> "
+            << symbolText(code.after.symbol) << incompatibleMark(code.incompatible) << '\n';
+    if (code.textChanged)
+        out << prefix << "text " << quoted(code.before.text) << " -> " << quoted(code.after.text)
+            << '\n';
+    if (code.textEmptied)
+        out << prefix << "text emptied (was " << quoted(code.before.text) << ")\n";
+}
+
+void writeCode(QTextStream& out, const CodeDifference& code)
+{
+    const QString prefix = QStringLiteral("  code ") + hexCode(code.code) + QLatin1Char(' ');
+    switch (code.kind) {
+    case CodeDifference::Added:
+        out << prefix << "added " << entryText(code.after) << '\n';
+        break;
+    case CodeDifference::Removed:
+        out << prefix << "removed " << entryText(code.before) << incompatibleMark(true) << '\n';
+        break;
+    case CodeDifference::Changed:
+        writeAnswerChanges(out, prefix, code);
+        break;
+    case CodeDifference::HidesGlobal:
+        out << prefix << "now its own " << entryText(code.after) << ", before the global "
+            << entryText(code.before) << incompatibleMark(code.incompatible) << '\n';
+        break;
+    case CodeDifference::FromGlobal:
+        out << prefix << "now the global " << entryText(code.after) << ", before its own "
+            << entryText(code.before) << incompatibleMark(code.incompatible) << '\n';
+        break;
+    }
+}
+
+QJsonArray stringsJson(const QStringList& strings)
+{
+    return QJsonArray::fromStringList(strings);
+}
+
+QJsonValue databaseAnswerJson(const DatabaseAnswer& answer)
+{
+    if (!answer.isKnown())
+        return QJsonValue(QJsonValue::Null);
+    return QJsonObject{{QStringLiteral("symbol"), jsonText(answer.symbol)},
+                       {QStringLiteral("text"), jsonText(answer.text)},
+                       {QStringLiteral("fromGlobalSubModule"), answer.fromGlobalSubModule}};
+}
+
+void addLocation(QJsonObject& object, const SourceLocation& location)
+{
+    object.insert(QStringLiteral("file"), jsonText(location.file));
+    object.insert(QStringLiteral("line"), location.line > 0 ? QJsonValue(location.line)
+                                                            : QJsonValue(QJsonValue::Null));
+}
+
+QJsonObject subModuleDifferenceJson(const SubModuleDifference& sub)
+{
+    QStringList changes;
+    if (sub.nameChanged)
+        changes << QStringLiteral("name");
+    if (sub.symbolChanged)
+        changes << QStringLiteral("symbol");
+    const bool hadOld = sub.kind != SubModuleDifference::Added;
+    const bool hasNew = sub.kind != SubModuleDifference::Removed;
+    return QJsonObject{
+        {QStringLiteral("key"), hexCode(sub.key)},
+        {QStringLiteral("change"), QLatin1String(SubModuleKinds[sub.kind])},
+        {QStringLiteral("changes"), stringsJson(changes)},
+        {QStringLiteral("oldName"), hadOld ? jsonText(sub.oldName) : QJsonValue()},
+        {QStringLiteral("newName"), hasNew ? jsonText(sub.newName) : QJsonValue()},
+        {QStringLiteral("oldSymbol"), hadOld ? jsonText(sub.oldSymbol) : QJsonValue()},
+        {QStringLiteral("newSymbol"), hasNew ? jsonText(sub.newSymbol) : QJsonValue()}};
+}
+
+QJsonObject codeDifferenceJson(const CodeDifference& code)
+{
+    QStringList changes;
+    if (code.symbolChanged)
+        changes << QStringLiteral("symbol");
+    if (code.textChanged)
+        changes << QStringLiteral("text");
+    if (code.textEmptied)
+        changes << QStringLiteral("textEmptied");
+    QJsonObject result{{QStringLiteral("code"), hexCode(code.code)},
+                       {QStringLiteral("change"), QLatin1String(CodeKinds[code.kind])},
+                       {QStringLiteral("changes"), stringsJson(changes)},
+                       {QStringLiteral("old"), databaseAnswerJson(code.before)},
+                       {QStringLiteral("new"), databaseAnswerJson(code.after)},
+                       {QStringLiteral("incompatible"), code.incompatible}};
+    addLocation(result, code.location);
+    return result;
+}
+
+QJsonObject moduleDifferenceJson(const ModuleDifference& module)
+{
+    QStringList changes;
+    if (module.nameChanged)
+        changes << QStringLiteral("name");
+    if (module.moved)
+        changes << QStringLiteral("header");
+    if (module.claimsChanged)
+        changes << QStringLiteral("claims");
+    QJsonArray subModules;
+    for (const SubModuleDifference& sub : module.subModules)
+        subModules.append(subModuleDifferenceJson(sub));
+    QJsonArray codes;
+    for (const CodeDifference& code : module.codes)
+        codes.append(codeDifferenceJson(code));
+    const bool hadOld = module.kind != ModuleDifference::Added;
+    const bool hasNew = module.kind != ModuleDifference::Removed;
+    QJsonObject result{
+        {QStringLiteral("moduleCode"), hexCode(module.moduleCode)},
+        {QStringLiteral("change"), QLatin1String(ModuleKinds[module.kind])},
+        {QStringLiteral("changes"), stringsJson(changes)},
+        {QStringLiteral("oldName"), hadOld ? jsonText(module.oldName) : QJsonValue()},
+        {QStringLiteral("newName"), hasNew ? jsonText(module.newName) : QJsonValue()},
+        {QStringLiteral("oldHeaders"), stringsJson(module.oldHeaders)},
+        {QStringLiteral("newHeaders"), stringsJson(module.newHeaders)},
+        {QStringLiteral("incompatible"), module.incompatible},
+        {QStringLiteral("subModules"), subModules},
+        {QStringLiteral("codes"), codes}};
+    if (module.incompatible)
+        addLocation(result, module.claimLocation);
+    return result;
+}
+
+void reportError(Console& console, const SourceLocation& location, const QString& text)
+{
+    console.diagnostic(location.file, location.line, QStringLiteral("error"), text);
+}
+
+void reportCode(Console& console, const CodeDifference& code)
+{
+    const QString number = hexCode(code.code);
+    switch (code.kind) {
+    case CodeDifference::Removed:
+        reportError(console, code.location,
+                    QStringLiteral("code %1 (%2) is removed; logs and manuals that hold it "
+                                   "find no text for it (keep its define)")
+                        .arg(number, code.before.symbol));
+        break;
+    case CodeDifference::FromGlobal:
+        reportError(console, code.location,
+                    QStringLiteral("code %1 (%2) is removed; the global sub-module answers it "
+                                   "now as %3 (keep its define)")
+                        .arg(number, code.before.symbol, code.after.symbol));
+        break;
+    case CodeDifference::HidesGlobal:
+        reportError(console, code.location,
+                    QStringLiteral("code %1 (%2) hides the global entry %3 that answered it "
+                                   "before; a new meaning needs a new code")
+                        .arg(number, code.after.symbol, code.before.symbol));
+        break;
+    case CodeDifference::Added:
+    case CodeDifference::Changed:
+        reportError(console, code.location,
+                    QStringLiteral("code %1 changes its symbol from %2 to %3; a new meaning "
+                                   "needs a new code")
+                        .arg(number, code.before.symbol, code.after.symbol));
+        break;
+    }
+}
+
+} // namespace
+
+void writeDifferenceListing(QTextStream& out, const CatalogueDifference& difference)
+{
+    bool first = true;
+    for (const ModuleDifference& module : difference.modules) {
+        if (!first)
+            out << '\n';
+        first = false;
+        writeModuleHeading(out, module);
+        for (const SubModuleDifference& sub : module.subModules)
+            writeSubModule(out, sub);
+        for (const CodeDifference& code : module.codes)
+            writeCode(out, code);
+    }
+}
+
+QJsonObject differenceJson(const CatalogueDifference& difference)
+{
+    QJsonArray modules;
+    for (const ModuleDifference& module : difference.modules)
+        modules.append(moduleDifferenceJson(module));
+    return QJsonObject{{QStringLiteral("modules"), modules},
+                       {QStringLiteral("incompatible"), difference.incompatibleCount()}};
+}
+
+void reportIncompatibleChanges(Console& console, const CatalogueDifference& difference)
+{
+    for (const ModuleDifference& module : difference.modules) {
+        if (module.incompatible) {
+            const QString code = hexCode(module.moduleCode);
+            if (module.moved)
+                reportError(console, module.claimLocation,
+                            QStringLiteral("module code %1 (%2) is given by header %3 now, "
+                                           "by %4 before; a module code belongs to one component")
+                                .arg(code, module.newName, module.newHeaders.first(),
+                                     module.oldHeaders.first()));
+            else
+                reportError(console, module.claimLocation,
+                            QStringLiteral("module code %1 (%2) is claimed by header %3 too (%4 "
+                                           "claim it); a module code belongs to one component")
+                                .arg(code, module.newName, module.claimingHeader,
+                                     headerList(module.newHeaders)));
+        }
+        for (const CodeDifference& code : module.codes) {
+            if (code.incompatible)
+                reportCode(console, code);
+        }
+    }
+}
+
+} // namespace OxErrTool
