@@ -66,6 +66,23 @@ const char PlcHeader[] = "//**ModuleCode:0x5000000\n"
                          "#define PLC_ERR_NOT_REACHABLE 0x1\n" // 5
                          "//**ErrEndErrorCodes\n";
 
+// Codes 0x81820001 to 0x81820020 are filed under the whole code in
+// sub-module 0x20000 of module 0x01800000.
+const char FieldbusHeader[] = "//**ModuleCode:0x01800000\n"
+                              "//**ModuleName:Fieldbus\n"
+                              "//**ErrBeginSubModules\n"
+                              "//**Name:Telegrams\n"
+                              "#define BUS_SUB_TELEGRAMS 0x00020000\n"
+                              "//**ErrEndSubModules\n"
+                              "//**ErrBeginGlobalErrorCodes\n"
+                              "//**Text:Fieldbus not started\n"
+                              "#define BUS_ERR_NOT_STARTED 0x80000001\n"
+                              "//**ErrEndErrorCodes\n"
+                              "//**ErrBeginErrorCodes:BUS_SUB_TELEGRAMS\n"
+                              "//**Text:Telegram lost\n"
+                              "#define BUS_ERR_TELEGRAM_LOST 0x81820001\n"
+                              "//**ErrEndErrorCodes\n";
+
 // The sub-modules and codes of the axis header changed every way at once.
 const char AxisReworked[] = "//**ModuleCode:0x300000\n"
                             "//**ModuleName:Axis control\n"
@@ -453,6 +470,18 @@ void TestOxErrToolDiff::diff_data()
         << "old/axis.h:15: error: code 0x00300401 (AXIS_ERR_DRIVE_NOT_READY) is removed; the "
            "global sub-module answers it now as AXIS_ERR_NOT_INITIALISED (keep its define)\n"
         << 1;
+
+    QTest::newRow("whole-code entry handed to the global sub-module")
+        << headers({{"bus.h", FieldbusHeader}})
+        << headers({{"bus.h", QString(FieldbusHeader)
+                                  .replace("//**Text:Telegram lost\n#define BUS_ERR_TELEGRAM_LOST "
+                                           "0x81820001\n",
+                                           "")}})
+        << text
+        << "module 0x01800000 \"Fieldbus\": changed\n"
+           "  code 0x81820001 now the global BUS_ERR_NOT_STARTED \"Fieldbus not started\", "
+           "before its own BUS_ERR_TELEGRAM_LOST \"Telegram lost\" (incompatible)\n"
+        << "" << 1;
 
     // Everything at once, in both forms.
     const Catalogue reworked = headers({{"axis.h", AxisReworked}});
