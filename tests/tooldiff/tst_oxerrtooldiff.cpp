@@ -33,24 +33,24 @@ struct Catalogue
 };
 
 // The line numbers in the expected messages refer to this header.
-const char AxisHeader[] = "//**ModuleCode:0x300000\n"                 // 1
-                          "//**ModuleName:Axis control\n"             // 2
-                          "//**ErrBeginSubModules\n"                  // 3
-                          "//**Name:Drive interface\n"                // 4
-                          "#define AXIS_SUB_DRIVE 0x400\n"            // 5
-                          "//**Name:Limit switches\n"                 // 6
-                          "#define AXIS_SUB_LIMITS 0x800\n"           // 7
-                          "//**ErrEndSubModules\n"                    // 8
-                          "//**ErrBeginGlobalErrorCodes\n"            // 9
-                          "//**Text:Axis module not initialised\n"    // 10
-                          "#define AXIS_ERR_NOT_INITIALISED 0x1\n"    // 11
-                          "//**ErrEndErrorCodes\n"                    // 12
-                          "//**ErrBeginErrorCodes:AXIS_SUB_DRIVE\n"   // 13
-                          "//**Text:Drive not ready\n"                // 14
-                          "#define AXIS_ERR_DRIVE_NOT_READY 0x1\n"    // 15
-                          "//**Text:Drive overtemperature\n"          // 16
-                          "#define AXIS_ERR_DRIVE_HOT 0x2\n"          // 17
-                          "//**ErrEndErrorCodes\n";                   // 18
+const char AxisHeader[] = "//**ModuleCode:0x300000\n"               // 1
+                          "//**ModuleName:Axis control\n"           // 2
+                          "//**ErrBeginSubModules\n"                // 3
+                          "//**Name:Drive interface\n"              // 4
+                          "#define AXIS_SUB_DRIVE 0x400\n"          // 5
+                          "//**Name:Limit switches\n"               // 6
+                          "#define AXIS_SUB_LIMITS 0x800\n"         // 7
+                          "//**ErrEndSubModules\n"                  // 8
+                          "//**ErrBeginGlobalErrorCodes\n"          // 9
+                          "//**Text:Axis module not initialised\n"  // 10
+                          "#define AXIS_ERR_NOT_INITIALISED 0x1\n"  // 11
+                          "//**ErrEndErrorCodes\n"                  // 12
+                          "//**ErrBeginErrorCodes:AXIS_SUB_DRIVE\n" // 13
+                          "//**Text:Drive not ready\n"              // 14
+                          "#define AXIS_ERR_DRIVE_NOT_READY 0x1\n"  // 15
+                          "//**Text:Drive overtemperature\n"        // 16
+                          "#define AXIS_ERR_DRIVE_HOT 0x2\n"        // 17
+                          "//**ErrEndErrorCodes\n";                 // 18
 
 const char SpindleHeader[] = "//**ModuleCode:0x400000\n"
                              "//**ModuleName:Spindle control\n"
@@ -281,22 +281,25 @@ void TestOxErrToolDiff::diff_data()
     const Catalogue axis = headers({Axis});
     const QString axisChanged = "module 0x00300000 \"Axis control\": changed\n";
 
-    QTest::newRow("identical") << axis << axis << text << "" << "" << 0;
-    QTest::newRow("identical, compatible") << axis << axis << compat << "" << "" << 0;
+    QTest::newRow("identical") << axis << axis << text << ""
+                               << "" << 0;
+    QTest::newRow("identical, compatible") << axis << axis << compat << ""
+                                           << "" << 0;
     QTest::newRow("identical in JSON")
-        << axis << axis << json << R"({"incompatible": 0, "modules": []})" << "" << 0;
-    QTest::newRow("nothing before")
-        << headers({}) << headers({Spindle}) << compat << "" << "" << 0;
+        << axis << axis << json << R"({"incompatible": 0, "modules": []})"
+        << "" << 0;
+    QTest::newRow("nothing before") << headers({}) << headers({Spindle}) << compat << ""
+                                    << "" << 0;
 
     // Modules.
     const QString spindleAdded =
         "module 0x00400000 \"Spindle control\": added (header spindle)\n"
         "  sub-module 0x00000000 added GLOBAL_SUBMODULE \"global_SubModule\"\n"
         "  code 0x00400001 added SPINDLE_ERR_NOT_CONFIGURED \"Spindle not configured\"\n";
-    QTest::newRow("module added") << axis << headers({Axis, Spindle}) << text << spindleAdded
-                                  << "" << 1;
-    QTest::newRow("module added, compatible")
-        << axis << headers({Axis, Spindle}) << compat << "" << "" << 0;
+    QTest::newRow("module added") << axis << headers({Axis, Spindle}) << text << spindleAdded << ""
+                                  << 1;
+    QTest::newRow("module added, compatible") << axis << headers({Axis, Spindle}) << compat << ""
+                                              << "" << 0;
     QTest::newRow("module removed")
         << headers({Axis, Spindle}) << axis << text
         << "module 0x00400000 \"Spindle control\": removed (header spindle)\n"
@@ -311,16 +314,17 @@ void TestOxErrToolDiff::diff_data()
         << 1;
     const Catalogue renamed =
         headers({{"axis.h", axisEdited({{"Name:Axis control", "Name:Axis drive"}})}});
-    QTest::newRow("module renamed")
-        << axis << renamed << text
-        << "module 0x00300000 \"Axis drive\": changed\n"
-           "  name \"Axis control\" -> \"Axis drive\"\n"
-        << "" << 1;
-    QTest::newRow("module renamed, compatible") << axis << renamed << compat << "" << "" << 0;
+    QTest::newRow("module renamed") << axis << renamed << text
+                                    << "module 0x00300000 \"Axis drive\": changed\n"
+                                       "  name \"Axis control\" -> \"Axis drive\"\n"
+                                    << "" << 1;
+    QTest::newRow("module renamed, compatible") << axis << renamed << compat << ""
+                                                << "" << 0;
     const Catalogue moved = headers({{"drive.h", AxisHeader}});
-    QTest::newRow("module moved")
-        << axis << moved << text
-        << axisChanged + "  moved from header axis to drive (incompatible)\n" << "" << 1;
+    QTest::newRow("module moved") << axis << moved << text
+                                  << axisChanged +
+                                         "  moved from header axis to drive (incompatible)\n"
+                                  << "" << 1;
     QTest::newRow("module moved, incompatible")
         << axis << moved << compat << ""
         << "new/drive.h:1: error: module code 0x00300000 (Axis control) is given by header "
@@ -337,8 +341,8 @@ void TestOxErrToolDiff::diff_data()
            "header axis_copy too (axis, axis_copy claim it); a module code belongs to one "
            "component\n"
         << 1;
-    QTest::newRow("second claim withdrawn")
-        << claimed << axis << compat << "" << "" << 0;
+    QTest::newRow("second claim withdrawn") << claimed << axis << compat << ""
+                                            << "" << 0;
 
     // Sub-modules.
     QTest::newRow("sub-module added")
@@ -347,14 +351,15 @@ void TestOxErrToolDiff::diff_data()
                                                        "AXIS_SUB_BRAKES 0xC00\n"}})}})
         << text << axisChanged + "  sub-module 0x00000C00 added AXIS_SUB_BRAKES \"Brakes\"\n"
         << "" << 1;
-    const Catalogue limitsRemoved = headers(
-        {{"axis.h", axisEdited({{"//**Name:Limit switches\n#define AXIS_SUB_LIMITS 0x800\n", ""}})}});
+    const Catalogue limitsRemoved =
+        headers({{"axis.h",
+                  axisEdited({{"//**Name:Limit switches\n#define AXIS_SUB_LIMITS 0x800\n", ""}})}});
     QTest::newRow("sub-module removed")
         << axis << limitsRemoved << text
         << axisChanged + "  sub-module 0x00000800 removed AXIS_SUB_LIMITS \"Limit switches\"\n"
         << "" << 1;
-    QTest::newRow("sub-module removed, compatible")
-        << axis << limitsRemoved << compat << "" << "" << 0;
+    QTest::newRow("sub-module removed, compatible") << axis << limitsRemoved << compat << ""
+                                                    << "" << 0;
     QTest::newRow("sub-module renamed")
         << axis << headers({{"axis.h", axisEdited({{"Limit switches", "End switches"}})}}) << text
         << axisChanged + "  sub-module 0x00000800 name \"Limit switches\" -> \"End switches\"\n"
@@ -365,22 +370,23 @@ void TestOxErrToolDiff::diff_data()
         << axis << resymboled << text
         << axisChanged + "  sub-module 0x00000800 symbol AXIS_SUB_LIMITS -> AXIS_SUB_ENDS\n"
         << "" << 1;
-    QTest::newRow("sub-module re-symboled, compatible")
-        << axis << resymboled << compat << "" << "" << 0;
+    QTest::newRow("sub-module re-symboled, compatible") << axis << resymboled << compat << ""
+                                                        << "" << 0;
 
     // Codes.
-    const Catalogue codeAdded = headers({{"axis.h", axisEdited({{"HOT 0x2\n",
-                                                                 "HOT 0x2\n//**Text:Drive "
-                                                                 "stalled\n#define "
-                                                                 "AXIS_ERR_DRIVE_STALL 0x3\n"}})}});
+    const Catalogue codeAdded =
+        headers({{"axis.h", axisEdited({{"HOT 0x2\n", "HOT 0x2\n//**Text:Drive "
+                                                      "stalled\n#define "
+                                                      "AXIS_ERR_DRIVE_STALL 0x3\n"}})}});
     QTest::newRow("code added")
         << axis << codeAdded << text
-        << axisChanged + "  code 0x00300403 added AXIS_ERR_DRIVE_STALL \"Drive stalled\"\n" << ""
-        << 1;
-    QTest::newRow("code added, compatible") << axis << codeAdded << compat << "" << "" << 0;
+        << axisChanged + "  code 0x00300403 added AXIS_ERR_DRIVE_STALL \"Drive stalled\"\n"
+        << "" << 1;
+    QTest::newRow("code added, compatible") << axis << codeAdded << compat << ""
+                                            << "" << 0;
     const Catalogue codeRemoved = headers(
-        {{"axis.h", axisEdited({{"//**Text:Drive overtemperature\n#define AXIS_ERR_DRIVE_HOT 0x2\n",
-                                 ""}})}});
+        {{"axis.h",
+          axisEdited({{"//**Text:Drive overtemperature\n#define AXIS_ERR_DRIVE_HOT 0x2\n", ""}})}});
     QTest::newRow("code removed")
         << axis << codeRemoved << text
         << axisChanged + "  code 0x00300402 removed AXIS_ERR_DRIVE_HOT \"Drive overtemperature\" "
@@ -409,13 +415,15 @@ void TestOxErrToolDiff::diff_data()
         << axis << textChanged << text
         << axisChanged + "  code 0x00300402 text \"Drive overtemperature\" -> \"Drive too hot\"\n"
         << "" << 1;
-    QTest::newRow("text changed, compatible") << axis << textChanged << compat << "" << "" << 0;
+    QTest::newRow("text changed, compatible") << axis << textChanged << compat << ""
+                                              << "" << 0;
     const Catalogue emptied = headers({Axis}, {"AXIS_ERR_DRIVE_HOT"});
     QTest::newRow("text emptied")
         << axis << emptied << text
-        << axisChanged + "  code 0x00300402 text emptied (was \"Drive overtemperature\")\n" << ""
-        << 1;
-    QTest::newRow("text emptied, compatible") << axis << emptied << compat << "" << "" << 0;
+        << axisChanged + "  code 0x00300402 text emptied (was \"Drive overtemperature\")\n"
+        << "" << 1;
+    QTest::newRow("text emptied, compatible") << axis << emptied << compat << ""
+                                              << "" << 0;
     QTest::newRow("text emptied in JSON")
         << axis << emptied << json
         << R"({"incompatible": 0, "modules": [{"change": "changed", "changes": [],
@@ -431,9 +439,7 @@ void TestOxErrToolDiff::diff_data()
         << "" << 1;
 
     // The global sub-module: an entry that takes a code over, or hands it back.
-    const Catalogue takesOver =
-        headers({{"axis.h", QString(AxisHeader) +
-                                LimitBlockOpen}});
+    const Catalogue takesOver = headers({{"axis.h", QString(AxisHeader) + LimitBlockOpen}});
     QTest::newRow("entry hides a global one")
         << axis << takesOver << text
         << axisChanged + "  code 0x00300801 now its own AXIS_ERR_LIMIT_OPEN \"Limit switch "
@@ -445,9 +451,7 @@ void TestOxErrToolDiff::diff_data()
         << "new/axis.h:21: error: code 0x00300801 (AXIS_ERR_LIMIT_OPEN) hides the global entry "
            "AXIS_ERR_NOT_INITIALISED that answered it before; a new meaning needs a new code\n"
         << 1;
-    const Catalogue sameMeaning =
-        headers({{"axis.h", QString(AxisHeader) +
-                                LimitBlockSameSymbol}});
+    const Catalogue sameMeaning = headers({{"axis.h", QString(AxisHeader) + LimitBlockSameSymbol}});
     QTest::newRow("entry hides a global one of the same symbol")
         << axis << sameMeaning << text
         << axisChanged + "  code 0x00300801 now its own AXIS_ERR_NOT_INITIALISED \"Limit "
@@ -455,7 +459,8 @@ void TestOxErrToolDiff::diff_data()
                          "\"Axis module not initialised\"\n"
         << "" << 1;
     QTest::newRow("entry hides a global one of the same symbol, compatible")
-        << axis << sameMeaning << compat << "" << "" << 0;
+        << axis << sameMeaning << compat << ""
+        << "" << 0;
     const Catalogue handedBack = headers(
         {{"axis.h",
           axisEdited({{"//**Text:Drive not ready\n#define AXIS_ERR_DRIVE_NOT_READY 0x1\n", ""}})}});
@@ -553,10 +558,10 @@ void TestOxErrToolDiff::diff_data()
         << axis << reworked << jsonCompat << reworkedJson << reworkedErrors << 1;
 
     const Catalogue modulesBefore = headers({Axis, Spindle});
-    const Catalogue modulesAfter = headers(
-        {{"drive.h", axisEdited({{"Name:Axis control", "Name:Axis drive"}})},
-         {"drive_copy.h", AxisHeader},
-         {"plc.h", PlcHeader}});
+    const Catalogue modulesAfter =
+        headers({{"drive.h", axisEdited({{"Name:Axis control", "Name:Axis drive"}})},
+                 {"drive_copy.h", AxisHeader},
+                 {"plc.h", PlcHeader}});
     const QString modulesJson =
         R"({"incompatible": 2, "modules": [
             {"change": "changed", "changes": ["name", "header", "claims"],
@@ -604,8 +609,8 @@ void TestOxErrToolDiff::diff_data()
            "  sub-module 0x00000000 added GLOBAL_SUBMODULE \"global_SubModule\"\n"
            "  code 0x05000001 added PLC_ERR_NOT_REACHABLE \"PLC not reachable\"\n"
         << "" << 1;
-    QTest::newRow("modules in JSON") << modulesBefore << modulesAfter << json << modulesJson << ""
-                                     << 1;
+    QTest::newRow("modules in JSON")
+        << modulesBefore << modulesAfter << json << modulesJson << "" << 1;
     QTest::newRow("modules in JSON, incompatible")
         << modulesBefore << modulesAfter << jsonCompat << modulesJson
         << "new/drive.h:1: error: module code 0x00300000 (Axis drive) is given by header drive "

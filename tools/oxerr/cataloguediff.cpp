@@ -225,9 +225,9 @@ CatalogueDifference compareCatalogues(const CatalogueSet& before, const Catalogu
         const quint32 moduleCode = OxErrCode::moduleCode(code);
         auto module = modules.find(moduleCode);
         if (module == modules.end())
-            module = modules.insert(moduleCode, compareModule(moduleCode,
-                                                              oldModules.value(moduleCode),
-                                                              newModules.value(moduleCode)));
+            module =
+                modules.insert(moduleCode, compareModule(moduleCode, oldModules.value(moduleCode),
+                                                         newModules.value(moduleCode)));
         module->codes << d;
     }
 

@@ -125,8 +125,8 @@ QJsonValue databaseAnswerJson(const DatabaseAnswer& answer)
 void addLocation(QJsonObject& object, const SourceLocation& location)
 {
     object.insert(QStringLiteral("file"), jsonText(location.file));
-    object.insert(QStringLiteral("line"), location.line > 0 ? QJsonValue(location.line)
-                                                            : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("line"),
+                  location.line > 0 ? QJsonValue(location.line) : QJsonValue(QJsonValue::Null));
 }
 
 QJsonObject subModuleDifferenceJson(const SubModuleDifference& sub)

@@ -107,8 +107,8 @@ bool CatalogueSet::read(const QString& path, Console& console)
     }
     m_scratch.reset(new QTemporaryDir);
     if (!m_scratch->isValid()) {
-        console.message(
-            QStringLiteral("cannot create a temporary directory: %1").arg(m_scratch->errorString()));
+        console.message(QStringLiteral("cannot create a temporary directory: %1")
+                            .arg(m_scratch->errorString()));
         return false;
     }
     // A location that the set does not use points where nothing is.
