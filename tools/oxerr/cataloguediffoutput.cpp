@@ -205,36 +205,36 @@ void reportError(Console& console, const SourceLocation& location, const QString
     console.diagnostic(location.file, location.line, QStringLiteral("error"), text);
 }
 
-void reportCode(Console& console, const CodeDifference& code)
+// Why an incompatible change of a code breaks the logs that hold it; %1 is
+// the code, %2 the symbol that answered it before, %3 the one that answers
+// now.
+const char* incompatibilityText(CodeDifference::Kind kind)
 {
-    const QString number = hexCode(code.code);
-    switch (code.kind) {
+    switch (kind) {
     case CodeDifference::Removed:
-        reportError(console, code.location,
-                    QStringLiteral("code %1 (%2) is removed; logs and manuals that hold it "
-                                   "find no text for it (keep its define)")
-                        .arg(number, code.before.symbol));
-        break;
+        return "code %1 (%2) is removed; logs and manuals that hold it find no text for it "
+               "(keep its define)";
     case CodeDifference::FromGlobal:
-        reportError(console, code.location,
-                    QStringLiteral("code %1 (%2) is removed; the global sub-module answers it "
-                                   "now as %3 (keep its define)")
-                        .arg(number, code.before.symbol, code.after.symbol));
-        break;
+        return "code %1 (%2) is removed; the global sub-module answers it now as %3 (keep its "
+               "define)";
     case CodeDifference::HidesGlobal:
-        reportError(console, code.location,
-                    QStringLiteral("code %1 (%2) hides the global entry %3 that answered it "
-                                   "before; a new meaning needs a new code")
-                        .arg(number, code.after.symbol, code.before.symbol));
-        break;
+        return "code %1 (%3) hides the global entry %2 that answered it before; a new meaning "
+               "needs a new code";
     case CodeDifference::Added:
     case CodeDifference::Changed:
-        reportError(console, code.location,
-                    QStringLiteral("code %1 changes its symbol from %2 to %3; a new meaning "
-                                   "needs a new code")
-                        .arg(number, code.before.symbol, code.after.symbol));
         break;
     }
+    return "code %1 changes its symbol from %2 to %3; a new meaning needs a new code";
+}
+
+void reportCode(Console& console, const CodeDifference& code)
+{
+    const QString text = QString::fromLatin1(incompatibilityText(code.kind));
+    // A removed code has no symbol now, and its text no %3.
+    reportError(console, code.location,
+                code.kind == CodeDifference::Removed
+                    ? text.arg(hexCode(code.code), code.before.symbol)
+                    : text.arg(hexCode(code.code), code.before.symbol, code.after.symbol));
 }
 
 } // namespace
