@@ -697,6 +697,10 @@ void TestOxErrToolDiff::unreadable_data()
         << sides << QStringList{"old/axis.h", "new"}
         << "old/axis.h: error: no such directory (give a directory of compiled catalogues, of "
            "headers, or of an installation with 'base' and 'appl')\n";
+    QTest::newRow("a path that a location cannot hold")
+        << (sides + QList<Header>{{"new:2/base/0x00300000.err", ""}}) << QStringList{"old", "new:2"}
+        << "new:2: error: a path with ':' cannot stand for a location of the database; give a "
+           "link to the directory instead\n";
     QTest::newRow("headers and compiled files together")
         << (sides + QList<Header>{{"new/0x00300000.err", ""}}) << QStringList{"old", "new"}
         << "new: error: holds both headers (*.h) and compiled catalogues (*.err); compare a "

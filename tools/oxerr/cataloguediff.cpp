@@ -224,10 +224,15 @@ CatalogueDifference compareCatalogues(const CatalogueSet& before, const Catalogu
                               : defineLocation(newModules, code, d.after.symbol);
         const quint32 moduleCode = OxErrCode::moduleCode(code);
         auto module = modules.find(moduleCode);
+        if (module == modules.end()) {
+            // A module that records a code with bits outside the module
+            // field: its codes are shown with it.
+            const SetModule* owner = newModules.value(moduleCode, oldModules.value(moduleCode));
+            if (owner)
+                module = modules.find(OxErrCode::bits(owner->record.moduleCode));
+        }
         if (module == modules.end())
-            module =
-                modules.insert(moduleCode, compareModule(moduleCode, oldModules.value(moduleCode),
-                                                         newModules.value(moduleCode)));
+            module = modules.insert(moduleCode, compareModule(moduleCode, nullptr, nullptr));
         module->codes << d;
     }
 

@@ -131,6 +131,15 @@ bool CatalogueSet::read(const QString& path, Console& console)
         }
         return readDirectory(path, true, console);
     }
+    // Compiled catalogues are read where they are: the database is given
+    // the directory as a location, whose list separator it must not hold.
+    if (path.contains(QDir::listSeparator())) {
+        console.diagnostic(path, 0, QStringLiteral("error"),
+                           QStringLiteral("a path with '%1' cannot stand for a location of the "
+                                          "database; give a link to the directory instead")
+                               .arg(QDir::listSeparator()));
+        return false;
+    }
     const QString base = directory.filePath(QStringLiteral("base"));
     const QString appl = directory.filePath(QStringLiteral("appl"));
     if (!hasCompiled && (QFileInfo(base).isDir() || QFileInfo(appl).isDir())) {
