@@ -161,9 +161,10 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 }
 
 // Writes the catalogue below directory as headers, as compiled files named as
-// compile names them (a second file of one module gets its header's name
-// too), or as an installation whose "base" holds the first file of a module
-// and "appl" the second.
+// compile names them, or as an installation whose "base" holds the first file
+// of a module and "appl" the second. In a directory of compiled files a
+// second file of one module is named after its header, in a name that sorts
+// before the file that the database reads.
 QString writeCatalogue(const Catalogue& catalogue, Kind kind, const QString& directory,
                        const QString& sources)
 {
@@ -189,7 +190,7 @@ QString writeCatalogue(const Catalogue& catalogue, Kind kind, const QString& dir
         QString path = (kind == Installation ? directory + "/base/" : directory + '/') + name;
         if (QFileInfo::exists(path + ".err"))
             path = kind == Installation ? directory + "/appl/" + name
-                                        : path + '_' + module.headerBaseName;
+                                        : directory + "/0_" + module.headerBaseName;
         QDir().mkpath(QFileInfo(path).path());
         QString message;
         if (!converter.saveBinaryFile(path + ".err", message))

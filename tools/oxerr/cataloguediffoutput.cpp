@@ -1,6 +1,7 @@
 #include "cataloguediffoutput.h"
 
 #include "console.h"
+#include "hexcode.h"
 #include "output.h"
 
 #include <QtCore/QJsonArray>

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "headerdiagnosis.h"
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrheaderformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
@@ -114,7 +115,7 @@ bool CatalogueSet::read(const QString& path, Console& console)
     // A location that the set does not use points where nothing is.
     const QString nowhere = m_scratch->filePath(QStringLiteral("none"));
     const QDir directory(path);
-    const bool hasCompiled = !filesOf(directory, QStringLiteral("*.err")).isEmpty();
+    const bool hasCompiled = !filesOf(directory, OxErrCompiledFormat::fileWildcard()).isEmpty();
     const bool hasHeaders = !filesOf(directory, QStringLiteral("*.h")).isEmpty();
     if (hasCompiled && hasHeaders) {
         console.diagnostic(path, 0, QStringLiteral("error"),
@@ -156,8 +157,8 @@ bool CatalogueSet::read(const QString& path, Console& console)
 bool CatalogueSet::readDirectory(const QString& directory, bool headers, Console& console)
 {
     bool ok = true;
-    const QStringList files =
-        filesOf(QDir(directory), headers ? QStringLiteral("*.h") : QStringLiteral("*.err"));
+    const QStringList files = filesOf(
+        QDir(directory), headers ? QStringLiteral("*.h") : OxErrCompiledFormat::fileWildcard());
     for (const QString& file : files)
         ok = (headers ? readHeader(file, console) : readCompiled(file, console)) && ok;
     return ok;
@@ -187,7 +188,8 @@ bool CatalogueSet::readHeader(const QString& file, Console& console)
         return false;
     }
     OxErrHeaderFileParser converter;
-    const QString baseName = converter.outputFileBaseName(file);
+    // Parses the header and files its base name in the module.
+    converter.outputFileBaseName(file);
     const OxErrModule& module = OxErrParserAccess::module(converter);
     ModuleSource source;
     source.file = file;
@@ -197,8 +199,8 @@ bool CatalogueSet::readHeader(const QString& file, Console& console)
     // claims the code too but is not installed (compile refuses it).
     if (!m_modules.contains(OxErrCode::bits(module.moduleCode))) {
         QString message;
-        if (!converter.saveBinaryFile(QDir(m_base).filePath(baseName + QLatin1String(".err")),
-                                      message)) {
+        const QString name = OxErrCompiledFormat::fileName(OxErrCode::bits(module.moduleCode));
+        if (!converter.saveBinaryFile(QDir(m_base).filePath(name), message)) {
             console.diagnostic(file, 0, QStringLiteral("error"), message);
             return false;
         }
@@ -211,10 +213,25 @@ void CatalogueSet::add(const OxErrModule& module, const ModuleSource& source)
 {
     const quint32 code = OxErrCode::bits(module.moduleCode);
     auto it = m_modules.find(code);
-    if (it == m_modules.end())
+    if (it == m_modules.end()) {
         m_modules.insert(code, SetModule{module, {source}});
-    else
+        return;
+    }
+    // The database seeks a module's file by its name, location by location
+    // ("base" is read first): a file of that name comes before the others
+    // of its location, and its record is the one compared.
+    const QString sought = OxErrCompiledFormat::fileName(OxErrCode::moduleCode(code));
+    const auto isSought = [&sought](const ModuleSource& s) {
+        return QFileInfo(s.file).fileName() == sought;
+    };
+    const ModuleSource& first = it->sources.first();
+    if (isSought(source) && !isSought(first) &&
+        QFileInfo(first.file).path() == QFileInfo(source.file).path()) {
+        it->sources.prepend(source);
+        it->record = module;
+    } else {
         it->sources.append(source);
+    }
 }
 
 QHash<quint32, DatabaseAnswer> CatalogueSet::answers(const QList<quint32>& codes) const
