@@ -2,11 +2,11 @@
 #undef QT_NO_CAST_FROM_ASCII
 
 #include "header/oxerrparseraccess.h"
+#include "oxerrtestfiles.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
@@ -153,11 +153,10 @@ struct Run
     QString err;
 };
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+// The file and the directories it lies in.
+bool writeFileAndPath(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return QDir().mkpath(QFileInfo(path).path()) && OxErrTest::writeFile(path, bytes);
 }
 
 // Writes the catalogue below directory as headers, as compiled files named as
@@ -171,12 +170,12 @@ QString writeCatalogue(const Catalogue& catalogue, Kind kind, const QString& dir
     QDir().mkpath(kind == Installation ? directory + "/base" : directory);
     for (const Header& header : catalogue.headers) {
         if (kind == Headers) {
-            if (!writeFile(directory + '/' + header.name, header.text.toUtf8()))
+            if (!writeFileAndPath(directory + '/' + header.name, header.text.toUtf8()))
                 return "cannot write " + header.name;
             continue;
         }
         const QString source = sources + '/' + header.name;
-        if (!writeFile(source, header.text.toUtf8()))
+        if (!writeFileAndPath(source, header.text.toUtf8()))
             return "cannot write " + source;
         OxErrHeaderFileParser converter;
         const QString name = converter.outputFileBaseName(source);
@@ -731,7 +730,7 @@ void TestOxErrToolDiff::unreadable()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     for (const Header& file : files)
-        QVERIFY(writeFile(root.filePath(file.name), file.text.toUtf8()));
+        QVERIFY(writeFileAndPath(root.filePath(file.name), file.text.toUtf8()));
     const Run run = runDiff(root.path(), arguments);
     QCOMPARE(run.err, err);
     QCOMPARE(run.out, QString());
