@@ -30,8 +30,18 @@ public:
 class OxErrSubModule;
 
 // The map instantiations are compiled once, inside the library, and exported
-// from it; callers use them without instantiating QMap themselves.
-extern template class OXERR_EXPORT QMap<unsigned int, OxErrSymbolText>;
+// from it; callers use them without instantiating QMap themselves. Not so for
+// a caller of the MinGW DLL: GCC for Windows exports only the members that
+// QMap defines outside its class body, and a caller that sees the
+// instantiation declared extern emits none of the inline ones either, so
+// there the caller instantiates QMap itself.
+#if defined(Q_CC_MINGW) && !defined(OXERR_BUILD_LIBRARY)
+#define OXERR_EXTERN_MAP(Key, Value)
+#else
+#define OXERR_EXTERN_MAP(Key, Value) extern template class OXERR_EXPORT QMap<Key, Value>
+#endif
+
+OXERR_EXTERN_MAP(unsigned int, OxErrSymbolText);
 
 /// Error entries of one sub-module, keyed by error key (unsigned order).
 class OXERR_EXPORT OxErrSymbolTextMap : public QMap<unsigned int, OxErrSymbolText>
@@ -62,7 +72,7 @@ public:
     int code;
 };
 
-extern template class OXERR_EXPORT QMap<unsigned int, OxErrSubModule>;
+OXERR_EXTERN_MAP(unsigned int, OxErrSubModule);
 
 /// Sub-modules of one module, keyed by sub-module key (unsigned order).
 class OXERR_EXPORT OxErrSubModuleMap : public QMap<unsigned int, OxErrSubModule>
@@ -92,7 +102,7 @@ public:
     QString headerBaseName;
 };
 
-extern template class OXERR_EXPORT QMap<long, QString>;
+OXERR_EXTERN_MAP(long, QString);
 
 /// Answers of the database's map queries: a code (signed order, so codes with
 /// bit 31 set come first) to a name, symbol or text.
