@@ -11,13 +11,18 @@
 #   valgrind  memcheck over the test programs of the normal build
 #   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
 #             unpacked into build/i386-root; the whole suite
+#   windows   oxhmiutilities.dll and oxerr.dll for 32-bit Windows (MinGW-w64),
+#             linked against an import library of the names Debian's i386
+#             Qt5Core exports (the root of the i386 step); the DLL's export
+#             table and entry, and a consumer program built against the
+#             installed DLL (not run: no Windows Qt here)
 # Environment: OXERR_STEPS (default: all of the above, in this order),
 # OXERR_FUZZ_SECONDS (default 60, per fuzz target) and OXERR_BUILD_ROOT (the
 # folder of the build trees, default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-steps=${OXERR_STEPS:-"format normal sanitize fuzz tsan valgrind i386"}
+steps=${OXERR_STEPS:-"format normal sanitize fuzz tsan valgrind i386 windows"}
 fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
@@ -126,6 +131,33 @@ step_i386() {
     cmake --build "$dir" -j"$jobs"
     echo "== test $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+step_windows() {
+    local dir=$build/ci-windows root=$PWD/$build/i386-root mingw=i686-w64-mingw32
+    scripts/install-deps.sh g++-mingw-w64-i686 binutils-mingw-w64-i686
+    echo "== fetch $root"
+    scripts/fetch-i386-qt.sh "$root"
+    echo "== build $dir"
+    # The two DLLs only: the tests and the tool need a Windows Qt to run.
+    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root"
+    cmake --build "$dir" -j"$jobs" --target oxerr
+    echo "== exports of $dir/src/oxerr.dll"
+    bash tests/symbols/check-exports.sh pe $mingw-objdump "$dir/src/oxerr.dll" tests/symbols
+    bash tests/symbols/check-dll-entry.sh $mingw-objdump $mingw-nm "$dir/src/oxerr.dll"
+    echo "== consumer of the installed DLL"
+    cmake -DBUILD_DIR="$dir" -DWORK_DIR="$PWD/$dir/consumer" -DPROJECT_DIR="$PWD/tests/consumer/project" \
+        -DEXAMPLE="$PWD/examples/axis_errors.h" -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=$mingw-g++ \
+        -DNM=$mingw-nm -DTOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root" \
+        -DRUN=OFF -DPROGRAM_INSTANTIATES_MAPS=ON -P tests/consumer/run-consumer.cmake
+    local program=$dir/consumer/build/oxerr_consumer.exe
+    local imports
+    imports=$($mingw-objdump -p "$program")
+    if ! grep -q "DLL Name: oxerr.dll" <<<"$imports"; then
+        echo "$program does not import from oxerr.dll" >&2
+        return 1
+    fi
 }
 
 for step in $steps; do

@@ -2,6 +2,9 @@
 # consumer project against the installed OxErr package.
 #   cmake -DBUILD_DIR= [-DCONFIG=] -DWORK_DIR= -DPROJECT_DIR= -DEXAMPLE= -DGENERATOR=
 #         -DCXX_COMPILER= -DCXX_FLAGS= -DLINKER_FLAGS= -DNM= -P run-consumer.cmake
+# -DRUN=OFF builds the program without running it (a program for Windows);
+# -DPROGRAM_INSTANTIATES_MAPS=ON lets it compile the three QMap
+# instantiations itself, as a caller of the MinGW DLL does.
 foreach(var BUILD_DIR WORK_DIR PROJECT_DIR EXAMPLE GENERATOR CXX_COMPILER)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "run-consumer.cmake: ${var} is not set")
@@ -69,14 +72,24 @@ list(GET program 0 program)
 # classes or of the three QMap instantiations is defined in the program.
 if(NM)
     run("nm" ${NM} -C --defined-only ${program})
-    string(REGEX MATCHALL
-           "[^\n]*(OxErr[A-Za-z]*::|QMap<long, QString>::|QMap<unsigned int, OxErr[A-Za-z]*>::)[^\n]*"
-           compiled_here "${last_output}")
+    # A Windows program lists what it imports among its defined symbols, as
+    # the import address slots (I) and the names from the import library
+    # (A): no code of its own.
+    string(REGEX REPLACE "(^|\n)[0-9a-fA-F]+ [AI] [^\n]*" "" defined_here "${last_output}")
+    set(library_code "OxErr[A-Za-z]*::")
+    if(NOT PROGRAM_INSTANTIATES_MAPS)
+        string(APPEND library_code "|QMap<long, QString>::|QMap<unsigned int, OxErr[A-Za-z]*>::")
+    endif()
+    string(REGEX MATCHALL "[^\n]*(${library_code})[^\n]*" compiled_here "${defined_here}")
     if(compiled_here)
         string(REPLACE ";" "\n" compiled_here "${compiled_here}")
         message(FATAL_ERROR "the consumer compiled library code itself:\n${compiled_here}")
     endif()
 endif()
 
+if(DEFINED RUN AND NOT RUN)
+    message(STATUS "consumer built against ${prefix}: ${program}")
+    return()
+endif()
 run("run" ${program} ${EXAMPLE})
 message(STATUS "consumer built and ran against ${prefix}")

@@ -1,12 +1,15 @@
 #!/bin/bash
-# Compares the dynamic symbol table of the built library with its exported
+# Compares the exported symbols of the built library with its exported
 # interface: fails on any symbol outside it and on any member that is missing.
-#   check-exports.sh NM LIBRARY DIR  (DIR holds the two expected-*.txt lists)
+#   check-exports.sh elf NM LIBRARY DIR     the dynamic symbol table of an ELF library
+#   check-exports.sh pe OBJDUMP LIBRARY DIR the export table of a Windows DLL
+# DIR holds the two expected-*.txt lists.
 set -euo pipefail
 export LC_ALL=C
-nm_tool=$1
-library=$2
-dir=$3
+format=$1
+tool=$2
+library=$3
+dir=$4
 
 instantiations=("long|QString" "unsigned int|OxErrSymbolText" "unsigned int|OxErrSubModule")
 
@@ -14,9 +17,26 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # One demangled name per symbol, duplicates kept (constructor variants).
-"$nm_tool" -D --defined-only -C "$library" | sed -E 's/^[0-9a-fA-F]* +[A-Za-z] +//' \
-    | sort >"$work/actual"
-[ -s "$work/actual" ] || { echo "no dynamic symbols read from $library"; exit 1; }
+elf_symbols() {
+    "$tool" -D --defined-only -C "$library" | sed -E 's/^[0-9a-fA-F]* +[A-Za-z] +//'
+}
+pe_symbols() {
+    # The name table lists the mangled names without the leading underscore
+    # of i686 symbols, as an ELF library has them.
+    "$tool" -p "$library" | sed -n '/^\[Ordinal\/Name Pointer\] Table/,/^$/p' \
+        | awk '/^[[:space:]]*\[ *[0-9]+\]/ { print $NF }' | c++filt -n
+}
+# Which count of expected-qmap-members.txt applies.
+case $format in
+elf) map_column=1 ;;
+pe) map_column=2 ;;
+*)
+    echo "check-exports.sh: unknown format $format (elf or pe)" >&2
+    exit 2
+    ;;
+esac
+"${format}_symbols" | sort >"$work/actual"
+[ -s "$work/actual" ] || { echo "no exported symbols read from $library"; exit 1; }
 
 counted() { grep -v '^#' "$1" | sort; }
 
@@ -37,8 +57,10 @@ for pair in "${instantiations[@]}"; do
     echo "$prefix" >>"$work/known-prefixes"
     awk -v p="$prefix" 'index($0, p) == 1' "$work/actual" | uniq -c | sed 's/^ *//' \
         | sort >"$work/actual-map"
-    counted "$dir/expected-qmap-members.txt" | sed "s/@K@/$key/g; s/@V@/$value/g" \
-        | sort >"$work/expected-map"
+    grep -v '^#' "$dir/expected-qmap-members.txt" \
+        | awk -v column=$map_column '$column > 0 {
+              print $column " " substr($0, length($1) + length($2) + 3) }' \
+        | sed "s/@K@/$key/g; s/@V@/$value/g" | sort >"$work/expected-map"
     missing=$(comm -23 "$work/expected-map" "$work/actual-map")
     if [ -n "$missing" ]; then
         echo "Members of QMap<$key, $value> missing:"
@@ -62,5 +84,5 @@ if [ -n "$stray" ]; then
     status=1
 fi
 
-[ $status = 0 ] && echo "liboxerr exports exactly its interface ($(wc -l <"$work/actual") symbols)"
+[ $status = 0 ] && echo "$(basename "$library") exports exactly its interface ($(wc -l <"$work/actual") symbols)"
 exit $status
