@@ -31,10 +31,10 @@ class OxErrSubModule;
 
 // The map instantiations are compiled once, inside the library, and exported
 // from it; callers use them without instantiating QMap themselves. Not so for
-// a caller of the MinGW DLL: GCC for Windows exports only the members that
-// QMap defines outside its class body, and a caller that sees the
-// instantiation declared extern emits none of the inline ones either, so
-// there the caller instantiates QMap itself.
+// a caller of the MinGW DLL: GCC for Windows exports no inline member, and
+// most of QMap's members are inline; a caller that sees the instantiation
+// declared extern emits none of them either, so there the caller
+// instantiates QMap itself.
 #if defined(Q_CC_MINGW) && !defined(OXERR_BUILD_LIBRARY)
 #define OXERR_EXTERN_MAP(Key, Value)
 #else
