@@ -14,8 +14,8 @@
 #   windows   oxhmiutilities.dll and oxerr.dll for 32-bit Windows (MinGW-w64),
 #             linked against an import library of the names Debian's i386
 #             Qt5Core exports (the root of the i386 step); the DLL's export
-#             table and entry, and a consumer program built against the
-#             installed DLL (not run: no Windows Qt here)
+#             table, entry and version resource, and a consumer program
+#             built against the installed DLL (not run: no Windows Qt here)
 # Environment: OXERR_STEPS (default: all of the above, in this order),
 # OXERR_FUZZ_SECONDS (default 60, per fuzz target) and OXERR_BUILD_ROOT (the
 # folder of the build trees, default build).
@@ -145,7 +145,7 @@ step_windows() {
     cmake --build "$dir" -j"$jobs" --target oxerr
     echo "== exports of $dir/src/oxerr.dll"
     bash tests/symbols/check-exports.sh pe $mingw-objdump "$dir/src/oxerr.dll" tests/symbols
-    bash tests/symbols/check-dll-entry.sh $mingw-objdump $mingw-nm "$dir/src/oxerr.dll"
+    bash tests/symbols/check-dll.sh $mingw-objdump $mingw-nm $mingw-windres "$dir/src/oxerr.dll"
     echo "== consumer of the installed DLL"
     cmake -DBUILD_DIR="$dir" -DWORK_DIR="$PWD/$dir/consumer" -DPROJECT_DIR="$PWD/tests/consumer/project" \
         -DEXAMPLE="$PWD/examples/axis_errors.h" -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=$mingw-g++ \
