@@ -6,12 +6,6 @@
 # anything Qt does not export. No Qt5Core.dll exists: what links against
 # this target cannot run here.
 # Only the Core component is provided.
-if(TARGET Qt5::Core)
-    set(Qt5_FOUND TRUE)
-    set(Qt5Core_FOUND TRUE)
-    return()
-endif()
-
 foreach(_component ${Qt5_FIND_COMPONENTS})
     if(NOT _component STREQUAL "Core")
         set(Qt5_FOUND FALSE)
@@ -19,6 +13,11 @@ foreach(_component ${Qt5_FIND_COMPONENTS})
         return()
     endif()
 endforeach()
+if(TARGET Qt5::Core)
+    set(Qt5_FOUND TRUE)
+    set(Qt5Core_FOUND TRUE)
+    return()
+endif()
 
 set(_qt5_include "${OXERR_I386_ROOT}/usr/include/i386-linux-gnu/qt5")
 set(_qt5_library "${OXERR_I386_ROOT}/usr/lib/i386-linux-gnu/libQt5Core.so.5")
