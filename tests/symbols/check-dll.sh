@@ -10,10 +10,7 @@
 #   check-dll.sh OBJDUMP NM WINDRES DLL
 set -euo pipefail
 export LC_ALL=C
-objdump_tool=$1
-nm_tool=$2
-windres_tool=$3
-dll=$4
+objdump_tool=$1 nm_tool=$2 windres_tool=$3 dll=$4
 
 header=$("$objdump_tool" -p "$dll")
 entry=$(awk '$1 == "AddressOfEntryPoint" { print $2 }' <<<"$header")
