@@ -35,7 +35,7 @@ class OxErrSubModule;
 // most of QMap's members are inline; a caller that sees the instantiation
 // declared extern emits none of them either, so there the caller
 // instantiates QMap itself.
-#if defined(Q_CC_MINGW) && !defined(OXERR_BUILD_LIBRARY)
+#if defined(Q_CC_MINGW) && !defined(OXERR_BUILD_LIBRARY) && !defined(OXERR_STATIC)
 #define OXERR_EXTERN_MAP(Key, Value)
 #else
 #define OXERR_EXTERN_MAP(Key, Value) extern template class OXERR_EXPORT QMap<Key, Value>
