@@ -57,6 +57,9 @@ if(NOT EXISTS "${_qt5_implib}" OR "${_qt5_library}" IS_NEWER_THAN "${_qt5_implib
         if(_line MATCHES "^[0-9a-fA-F]* ([A-Za-z]) ([^@ ]+)")
             set(_type "${CMAKE_MATCH_1}")
             set(_name "${CMAKE_MATCH_2}")
+            # C's FILE is struct _IO_FILE in glibc and struct _iobuf in
+            # the Windows C run-time (QTextStream(FILE*), QFile::open(FILE*)).
+            string(REPLACE "8_IO_FILE" "6_iobuf" _name "${_name}")
             if(_type MATCHES "^[TWi]$")
                 string(APPEND _qt5_exports "${_name}\n")
             elseif(NOT _type STREQUAL "A")
