@@ -3,6 +3,7 @@
 #include <oxerr/oxerrversion.h>
 #include <oxhmibinaryfile.h>
 
+#include <QtCore/QDataStream>
 #include <QtCore/QFileInfo>
 
 OxErrContainerFile::OxErrContainerFile(const QString& path)
@@ -40,6 +41,12 @@ int OxErrContainerFile::minorVersion() const
 QDataStream& OxErrContainerFile::dataStream()
 {
     return m_file->dataStream();
+}
+
+qint64 OxErrContainerFile::payloadSize() const
+{
+    const QIODevice* device = m_file->dataStream().device();
+    return device ? device->size() - device->pos() : 0;
 }
 
 bool OxErrContainerFile::close()

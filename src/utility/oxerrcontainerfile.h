@@ -30,6 +30,9 @@ public:
     int majorVersion() const;
     int minorVersion() const;
     QDataStream& dataStream();
+    /// After opening for reading: the bytes that follow the container header,
+    /// from the file's size (nothing is read for it).
+    qint64 payloadSize() const;
 
     /// Completes the file; false when a write did not reach the disk.
     bool close();
