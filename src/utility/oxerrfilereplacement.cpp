@@ -5,6 +5,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QRandomGenerator>
 
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
@@ -95,7 +97,12 @@ bool OxErrFileReplacement::begin()
                 return false;
             return true;
         }
-        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
+        // Only a name already taken is worth another attempt. errno keeps
+        // the failed open's reason for a caller that reports it.
+        const int reason = errno;
+        const bool taken = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+        errno = reason;
+        if (!taken)
             return false;
     }
     return false;

@@ -31,7 +31,8 @@ public:
 
     /// Creates the stand-in with the permissions a new file or the existing
     /// target has. False when the target is refused, exists but is not
-    /// writable, or no file can be created in its directory.
+    /// writable, or no file can be created in its directory; errno then
+    /// holds the reason of the system call that failed.
     bool begin();
 
     /// The stand-in, after a successful begin().

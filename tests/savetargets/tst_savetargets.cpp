@@ -433,15 +433,19 @@ void TestSaveTargets::toolReportsAFileSizeLimit_data()
     QTest::addColumn<Writer>("writer");
     QTest::addColumn<QString>("message");
 
+    const QString compiled = QStringLiteral("out/") + CompiledName;
+    const QString header = QStringLiteral("out/") + HeaderName;
     QTest::newRow("compile") << Writer::Compile
-                             << QStringLiteral("Failed to write file '%1'!").arg(CompiledName);
+                             << QStringLiteral("Failed to write file '%1'! (%2: File too large)\n")
+                                    .arg(CompiledName, compiled);
     QTest::newRow("decompile")
         << Writer::Decompile
-        << QStringLiteral("Failed to write file '%1'!").arg(QStringLiteral("out/") + HeaderName);
+        << QStringLiteral("Failed to write file '%1'! (%1: File too large)\n").arg(header);
 }
 
 // Under a file-size limit the tool is not killed by SIGXFSZ: the write fails,
-// the tool says so, and the earlier file stays.
+// the tool says so with the output path and the system's reason, and the
+// earlier file stays.
 void TestSaveTargets::toolReportsAFileSizeLimit()
 {
     QFETCH(Writer, writer);

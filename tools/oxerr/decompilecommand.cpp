@@ -75,7 +75,8 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
     }
     const QString fileName = baseName + QLatin1String(".h");
     const QString path = outputPath(directory, fileName);
-    if (!converter.saveHeaderFile(path, message)) {
+    if (!saveOutput(
+            path, [&](QString& error) { return converter.saveHeaderFile(path, error); }, message)) {
         console.diagnostic(file, 0, error, message);
         return false;
     }
