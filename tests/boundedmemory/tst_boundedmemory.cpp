@@ -101,9 +101,9 @@ QByteArray encoded(const OxErrModule& module)
     return bytes;
 }
 
-// Reads the damaged file through the converter and a database and returns
-// what went differently from the refusal expected, or an empty string.
-QString readDamaged(const QString& path)
+// Reads the file through the converter and a database and lists what went
+// differently from a refusal with the converter's message expected.
+QStringList refusalFaults(const QString& path, const QString& expected)
 {
     QStringList faults;
     OxErrHeaderFileParser parser;
@@ -111,7 +111,7 @@ QString readDamaged(const QString& path)
     QString message;
     if (parser.parseBinaryFile(path, message))
         faults << QStringLiteral("parseBinaryFile accepted the file");
-    if (message != QLatin1String(DamagedMessage))
+    if (message != expected)
         faults << QStringLiteral("message: ") + message;
     if (encoded(OxErrParserAccess::module(parser)) != encoded(sentinel()))
         faults << QStringLiteral("the catalogue changed");
@@ -125,7 +125,15 @@ QString readDamaged(const QString& path)
         faults << QStringLiteral("queryErrorSubModules answered");
     if (!database.queryErrorModules().isEmpty())
         faults << QStringLiteral("queryErrorModules listed the module");
+    return faults;
+}
 
+// Reads the damaged file through the converter and a database and returns
+// what went differently from the refusal expected, or an empty string.
+QString readDamaged(const QString& path)
+{
+    QStringList faults = refusalFaults(path, QLatin1String(DamagedMessage));
+    OxErrDataBase database;
     // Nothing was cached: once a sound file replaces the damaged one, the
     // same database reads it.
     if (!OxErrTest::writeContainer(path, OxErrCompiledFormat::FileType,
@@ -331,22 +339,37 @@ QString runLimited(const std::function<QString()>& work, rlim_t margin, int reso
     return QString::fromUtf8(report);
 }
 
-// Under the sanitizers and valgrind no address-space limit can be set: there
-// the work runs unlimited, which still shows the refusal.
+// No memory limit can be set under the sanitizers, which reserve terabytes of
+// shadow address space, nor under valgrind, which runs the program inside its
+// own address space: why not, or null where limits work.
+const char* noMemoryLimitBecause()
+{
+    if (underValgrind())
+        return "valgrind runs the program inside its own address space";
+#ifdef OXERR_RESERVES_ADDRESS_SPACE
+    return "the sanitizer's shadow memory takes more address space than any limit allows";
+#else
+    return nullptr;
+#endif
+}
+
+// Where no limit can be set, the work runs unlimited, which still shows the
+// refusal.
 QString runLimitedWherePossible(const std::function<QString()>& work, rlim_t margin)
 {
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
-    Q_UNUSED(margin)
-    const QString report = work();
-#else
-    if (!underValgrind())
+    if (!noMemoryLimitBecause())
         return runLimited(work, margin);
     const QString report = work();
-#endif
     return report.isEmpty() ? QStringLiteral("ok") : report;
 }
 
 } // namespace
+
+#define SKIP_WITHOUT_MEMORY_LIMITS()                                                               \
+    do {                                                                                           \
+        if (const char* reason = noMemoryLimitBecause())                                           \
+            QSKIP(reason);                                                                         \
+    } while (false)
 
 Q_DECLARE_METATYPE(Pieces)
 Q_DECLARE_METATYPE(Reader)
@@ -438,11 +461,7 @@ void TestBoundedMemory::refusedWithMessage()
 
 void TestBoundedMemory::refusedUnderAddressSpaceLimit()
 {
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
-    QSKIP("the sanitizer's shadow memory takes more address space than any limit allows");
-#endif
-    if (underValgrind())
-        QSKIP("valgrind runs the program inside its own address space");
+    SKIP_WITHOUT_MEMORY_LIMITS();
     QFETCH(QByteArray, payload);
     const QString path = installDamaged(payload);
     QVERIFY(!path.isEmpty());
@@ -452,11 +471,7 @@ void TestBoundedMemory::refusedUnderAddressSpaceLimit()
 
 void TestBoundedMemory::limitCatchesAnAllocationFromAClaim()
 {
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
-    QSKIP("the sanitizer's shadow memory takes more address space than any limit allows");
-#endif
-    if (underValgrind())
-        QSKIP("valgrind runs the program inside its own address space");
+    SKIP_WITHOUT_MEMORY_LIMITS();
     // A reader that reserved what a length of 0x7FFFFFFE claims would need
     // 4 GiB; under the same limit even a 512 MiB allocation fails.
     const QString report = runLimited(
@@ -561,32 +576,14 @@ void TestBoundedMemory::largeFiles()
 // (QtTest's watchdog) has reserved already.
 void TestBoundedMemory::memoryRunningOutIsAFailure()
 {
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
-    QSKIP("the sanitizer's shadow memory takes more address space than any limit allows");
-#endif
-    if (underValgrind())
-        QSKIP("valgrind runs the program inside its own address space");
+    SKIP_WITHOUT_MEMORY_LIMITS();
     const QString path = m_base.filePath(QStringLiteral("0x00300000.err"));
     QVERIFY(writeSparseContainer(path, moduleOfLongTexts(7, 4)));
     const QString report = runLimited(
         [&path] {
-            QStringList faults;
-            OxErrHeaderFileParser parser;
-            OxErrParserAccess::module(parser) = sentinel();
-            QString message;
-            if (parser.parseBinaryFile(path, message))
-                faults << QStringLiteral("parseBinaryFile accepted the file");
-            if (message !=
-                QLatin1String("Failed to read file '0x00300000.err'!, not enough memory"))
-                faults << QStringLiteral("message: ") + message;
-            if (encoded(OxErrParserAccess::module(parser)) != encoded(sentinel()))
-                faults << QStringLiteral("the catalogue changed");
-            OxErrDataBase database;
-            if (!database.getModuleName(ModuleCode).isNull())
-                faults << QStringLiteral("getModuleName answered");
-            if (!database.queryErrorModules().isEmpty())
-                faults << QStringLiteral("the rescan listed the module");
-            return faults.join(QStringLiteral("; "));
+            return refusalFaults(path, QStringLiteral("Failed to read file '0x00300000.err'!, "
+                                                      "not enough memory"))
+                .join(QStringLiteral("; "));
         },
         4u << 20, RLIMIT_DATA);
     QCOMPARE(report, QStringLiteral("ok"));
