@@ -5,6 +5,7 @@
 #include "../utility/oxerrcontainerfile.h"
 #include "../utility/oxerrfilereplacement.h"
 #include "oxerrcompiledformat.h"
+#include "oxerrcompiledlimits.h"
 #include "oxerrcompiledreader.h"
 
 #include <QtCore/QFileInfo>
@@ -31,6 +32,13 @@ bool OxErrHeaderFileParser::saveBinaryFile(const QString& fileName, QString& err
             return false;
         }
         file.dataStream() << module;
+        // A catalogue that no reader would accept is not written at all.
+        if (file.payloadSize() > OxErrCompiledLimits::MaxPayloadSize) {
+            errorMessage = QStringLiteral("Failed to write file '%1'!, the catalogue takes more "
+                                          "than %2 bytes")
+                               .arg(name, QString::number(OxErrCompiledLimits::MaxPayloadSize));
+            return false;
+        }
         // The target is replaced only when the whole catalogue reached the disk.
         if (!file.close() || !replacement.commit()) {
             errorMessage = QStringLiteral("Failed to write file '%1'!").arg(name);

@@ -390,6 +390,8 @@ private slots:
     void memoryRunningOutIsAFailure();
     void largeFiles_data();
     void largeFiles();
+    void writingStopsAtThePayloadLimit_data();
+    void writingStopsAtThePayloadLimit();
     void longHeaderLines_data();
     void longHeaderLines();
 
@@ -587,6 +589,59 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
         },
         4u << 20, RLIMIT_DATA);
     QCOMPARE(report, QStringLiteral("ok"));
+}
+
+void TestBoundedMemory::writingStopsAtThePayloadLimit_data()
+{
+    QTest::addColumn<int>("extraCharacters");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a catalogue of exactly the limit") << 0 << true;
+    QTest::newRow("one character more") << 1 << false;
+}
+
+// saveBinaryFile writes no catalogue that the readers would refuse: one
+// beyond the payload limit fails, and the file it would replace is kept.
+void TestBoundedMemory::writingStopsAtThePayloadLimit()
+{
+    QFETCH(int, extraCharacters);
+    QFETCH(bool, written);
+
+    const QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString source = scratch.filePath(QStringLiteral("limit.err"));
+    QVERIFY(
+        writeSparseContainer(source, moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize)));
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY2(parser.parseBinaryFile(source, message), qPrintable(message));
+    OxErrParserAccess::module(parser).headerBaseName += QString(extraCharacters, QLatin1Char('b'));
+
+    const QString target = m_base.filePath(QStringLiteral("0x00300000.err"));
+    QVERIFY(OxErrTest::writeContainer(target, OxErrCompiledFormat::FileType,
+                                      OxErrCompiledFormat::MajorVersion,
+                                      OxErrCompiledFormat::MinorVersion, completeModule()));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+
+    message.clear();
+    QCOMPARE(parser.saveBinaryFile(target, message), written);
+    if (written) {
+        QCOMPARE(message, QString());
+        OxErrHeaderFileParser reread;
+        QVERIFY2(reread.parseBinaryFile(target, message), qPrintable(message));
+        QCOMPARE(encoded(OxErrParserAccess::module(reread)),
+                 encoded(OxErrParserAccess::module(parser)));
+    } else {
+        QCOMPARE(message, QStringLiteral("Failed to write file '0x00300000.err'!, the catalogue "
+                                         "takes more than 16777216 bytes"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), oldBytes);
+    }
+    QCOMPARE(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("0x00300000.err")});
 }
 
 void TestBoundedMemory::longHeaderLines_data()
