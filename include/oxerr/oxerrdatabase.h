@@ -13,8 +13,10 @@ class OxErrModuleCache;
 ///
 /// A module's catalogue is read at the first question about it and kept; a
 /// module that cannot be found or read answers nothing (a null string or an
-/// empty map) and is sought again at the next question. Copies share one
-/// cache; a database and its copies are used by one thread at a time.
+/// empty map) and is sought again at the next question; so is a file beyond
+/// the limits of docs/compiled-files.md. Nothing throws: memory that runs out
+/// empties the cache and answers as for a module that cannot be read. Copies
+/// share one cache; a database and its copies are used by one thread at a time.
 class OXERR_EXPORT OxErrDataBase
 {
 public:

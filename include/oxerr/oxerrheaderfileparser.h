@@ -18,7 +18,8 @@ class OxErrParserAccess;
 ///
 /// Fallible operations return false and write a message into the caller's
 /// errorMessage only on failure; they never clear it. Pass an empty string and
-/// inspect both the result and the string.
+/// inspect both the result and the string. No operation throws: memory that
+/// runs out ends in the operation's ordinary failure.
 class OXERR_EXPORT OxErrHeaderFileParser
 {
 public:
@@ -36,22 +37,28 @@ public:
     bool isValid();
 
     /// Reads the annotated header fileName into the catalogue, adding to what
-    /// it holds. False only when the file cannot be opened or a ModuleCode
-    /// value does not convert; a faulty block leaves its message and the
-    /// result true.
+    /// it holds. False only when the file cannot be opened, a ModuleCode
+    /// value does not convert, a line is longer than 1048576 characters or
+    /// memory runs out (the last two with a message); a faulty block leaves its
+    /// message and the result true.
     bool parseHeaderFile(const QString& fileName, QString& errorMessage);
     /// Whether some line of the file, trimmed, begins with "//**".
     bool isErrorHeaderFile(const QString& fileName);
 
     /// Writes the catalogue as an annotated header. The file is replaced only
-    /// when everything was written.
+    /// when everything was written, by renaming a new file over the path; a
+    /// symbolic link, directory, device, FIFO or socket at the path is
+    /// refused and left as it is.
     bool saveHeaderFile(const QString& fileName, QString& errorMessage);
 
     /// Writes the catalogue as a compiled catalogue file. The file is replaced
-    /// only when everything was written.
+    /// only when everything was written, by renaming a new file over the path;
+    /// a symbolic link, directory, device, FIFO or socket at the path is
+    /// refused and left as it is.
     bool saveBinaryFile(const QString& fileName, QString& errorMessage);
     /// Reads a compiled catalogue file into the catalogue. On any failure,
-    /// damaged data included, the catalogue is left unchanged.
+    /// damaged data and a file beyond the limits of docs/compiled-files.md
+    /// included, the catalogue is left unchanged.
     bool parseBinaryFile(const QString& fileName, QString& errorMessage);
     /// Whether the file opens as a container of compiled catalogues.
     bool isErrorBinaryFile(const QString& fileName);

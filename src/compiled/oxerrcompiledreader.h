@@ -13,6 +13,8 @@ struct OxErrCompiledRead
         WrongFileType,
         WrongVersion,
         Damaged,
+        /// The payload decodes, but memory ran out on the way.
+        OutOfMemory,
         Read
     };
 
@@ -26,7 +28,8 @@ struct OxErrCompiledRead
 
 /// Opens path, checks the container values and decodes one module into a
 /// fresh record. module is assigned only when the outcome is Read: a payload
-/// that leaves the stream in error (short or damaged) is Damaged.
+/// that leaves the stream in error (short or damaged) is Damaged, and so is
+/// one beyond the limits of oxerrcompiledlimits.h. Throws nothing.
 OxErrCompiledRead readCompiledFile(const QString& path, OxErrModule& module);
 
 #endif // OXERR_COMPILEDREADER_H

@@ -1,6 +1,7 @@
 #include <oxerr/oxerrdatabase.h>
 
 #include "../model/oxerrcodelayout.h"
+#include "../model/oxerrnothrow.h"
 #include "oxerrmodulecache.h"
 
 namespace {
@@ -25,6 +26,17 @@ template <typename Field> OxErrMap entriesOf(const OxErrSubModule* subModule, Fi
 template <typename Record> QString fieldOf(const Record* record, QString Record::*field)
 {
     return record ? record->*field : QString();
+}
+
+// Runs a question; when memory runs out on the way (the cache may then hold a
+// module without its index entries) the cache is emptied and the answer is
+// the one for a module that is not available.
+template <typename Question> auto answer(OxErrModuleCache* cache, Question question)
+{
+    return oxErrNoThrow(question, [cache] {
+        cache->clear();
+        return decltype(question())();
+    });
 }
 
 } // namespace
@@ -52,50 +64,64 @@ OxErrDataBase::~OxErrDataBase()
 
 QString OxErrDataBase::getModuleName(long code)
 {
-    return fieldOf(moduleCache->findModule(code), &OxErrModule::moduleName);
+    return answer(moduleCache,
+                  [&] { return fieldOf(moduleCache->findModule(code), &OxErrModule::moduleName); });
 }
 
 QString OxErrDataBase::getSubModuleName(long code)
 {
-    return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::name);
+    return answer(moduleCache,
+                  [&] { return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::name); });
 }
 
 QString OxErrDataBase::getSubModuleSymbol(long code)
 {
-    return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::symbol);
+    return answer(moduleCache, [&] {
+        return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::symbol);
+    });
 }
 
 QString OxErrDataBase::getErrorText(long code)
 {
-    return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::text);
+    return answer(moduleCache, [&] {
+        return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::text);
+    });
 }
 
 QString OxErrDataBase::getErrorSymbol(long code)
 {
-    return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::symbol);
+    return answer(moduleCache, [&] {
+        return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::symbol);
+    });
 }
 
 OxErrMap OxErrDataBase::queryErrorModules()
 {
-    return moduleCache->rescan();
+    return answer(moduleCache, [&] { return moduleCache->rescan(); });
 }
 
 OxErrMap OxErrDataBase::queryErrorSubModules(long code)
 {
-    OxErrMap result;
-    if (const OxErrModule* module = moduleCache->findModule(code)) {
-        for (const OxErrSubModule& subModule : module->subModules)
-            result.insert(OxErrCode::toLong(OxErrCode::bits(subModule.code)), subModule.name);
-    }
-    return result;
+    return answer(moduleCache, [&] {
+        OxErrMap result;
+        if (const OxErrModule* module = moduleCache->findModule(code)) {
+            for (const OxErrSubModule& subModule : module->subModules)
+                result.insert(OxErrCode::toLong(OxErrCode::bits(subModule.code)), subModule.name);
+        }
+        return result;
+    });
 }
 
 OxErrMap OxErrDataBase::queryErrorTexts(long code)
 {
-    return entriesOf(moduleCache->findSubModule(code), &OxErrSymbolText::text);
+    return answer(moduleCache, [&] {
+        return entriesOf(moduleCache->findSubModule(code), &OxErrSymbolText::text);
+    });
 }
 
 OxErrMap OxErrDataBase::queryErrorSymbols(long code)
 {
-    return entriesOf(moduleCache->findSubModule(code), &OxErrSymbolText::symbol);
+    return answer(moduleCache, [&] {
+        return entriesOf(moduleCache->findSubModule(code), &OxErrSymbolText::symbol);
+    });
 }

@@ -114,6 +114,13 @@ const OxErrSymbolText* OxErrModuleCache::findSymbolText(long code)
     return findIndexed(globalEntries, OxErrCode::moduleCode(bits) | OxErrCode::errorKey(bits));
 }
 
+void OxErrModuleCache::clear()
+{
+    modules.clear();
+    ownEntries.clear();
+    globalEntries.clear();
+}
+
 OxErrMap OxErrModuleCache::rescan()
 {
     const OxErrFileLocations locations;
@@ -131,9 +138,7 @@ OxErrMap OxErrModuleCache::rescan()
         }
     }
 
-    modules.clear();
-    ownEntries.clear();
-    globalEntries.clear();
+    clear();
     OxErrMap result;
     for (const QString& path : qAsConst(paths)) {
         OxErrModule module;

@@ -31,6 +31,9 @@ public:
     /// answers those codes (sign-extended) with the module names.
     OxErrMap rescan();
 
+    /// Empties the cache and its indexes; allocates nothing.
+    void clear();
+
     /// Databases that refer to this cache.
     QAtomicInt references{1};
 

@@ -1,6 +1,7 @@
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include "../model/oxerrcodelayout.h"
+#include "../model/oxerrnothrow.h"
 #include "oxerrheaderformat.h"
 
 #include <QtCore/QFile>
@@ -33,60 +34,76 @@ bool OxErrHeaderFileParser::isValid()
 
 bool OxErrHeaderFileParser::parseHeaderFile(const QString& fileName, QString& errorMessage)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorMessage = file.errorString();
-        return false;
-    }
-    QTextStream stream(&file);
-    module.headerBaseName = QFileInfo(fileName).completeBaseName();
-    sourceFileName = fileName;
-
-    bool status = true;
-    QString line;
-    while (status && !stream.atEnd()) {
-        readTrimmedLine(stream, line);
-        if (!line.startsWith(markerPrefix()))
-            continue;
-        const QStringRef keyword = markerKeyword(line);
-        QStringRef value;
-        if (keyword == beginSubModules()) {
-            parseSubModules(stream, errorMessage);
-        } else if (keyword == beginGlobalErrorCodes()) {
-            parseGlobalErrorCodes(stream, errorMessage);
-        } else if (keyword == beginErrorCodes()) {
-            if (markerValue(line, value))
-                parseSubModuleErrorCodes(stream, value.toString(), errorMessage);
-        } else if (keyword == moduleCodeKey()) {
-            if (markerValue(line, value))
-                module.moduleCode = value.toInt(&status, 16);
-        } else if (keyword == moduleNameKey()) {
-            if (markerValue(line, value))
-                module.moduleName = value.toString();
-        } else if (keyword == textFileKey()) {
-            if (markerValue(line, value))
-                module.textFile = value.toString();
-        } else if (keyword == textContextKey()) {
-            if (markerValue(line, value))
-                module.textContext = value.toString();
+    // What was filed before a failure stays, as after any other stop.
+    const auto read = [&] {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            errorMessage = file.errorString();
+            return false;
         }
-    }
-    return status;
+        QTextStream stream(&file);
+        module.headerBaseName = QFileInfo(fileName).completeBaseName();
+        sourceFileName = fileName;
+
+        bool status = true;
+        QString line;
+        while (status && readTrimmedLine(stream, line)) {
+            if (!line.startsWith(markerPrefix()))
+                continue;
+            const QStringRef keyword = markerKeyword(line);
+            QStringRef value;
+            if (keyword == beginSubModules()) {
+                parseSubModules(stream, errorMessage);
+            } else if (keyword == beginGlobalErrorCodes()) {
+                parseGlobalErrorCodes(stream, errorMessage);
+            } else if (keyword == beginErrorCodes()) {
+                if (markerValue(line, value))
+                    parseSubModuleErrorCodes(stream, value.toString(), errorMessage);
+            } else if (keyword == moduleCodeKey()) {
+                if (markerValue(line, value))
+                    module.moduleCode = value.toInt(&status, 16);
+            } else if (keyword == moduleNameKey()) {
+                if (markerValue(line, value))
+                    module.moduleName = value.toString();
+            } else if (keyword == textFileKey()) {
+                if (markerValue(line, value))
+                    module.textFile = value.toString();
+            } else if (keyword == textContextKey()) {
+                if (markerValue(line, value))
+                    module.textContext = value.toString();
+            }
+        }
+        if (status && stream.status() == QTextStream::ReadCorruptData) {
+            errorMessage = QStringLiteral("File: %1, a line is longer than %2 characters; "
+                                          "reading stopped there")
+                               .arg(sourceFileName, QString::number(MaxLineLength));
+            return false;
+        }
+        return status;
+    };
+    return oxErrNoThrow(read, [&] {
+        errorMessage =
+            QStringLiteral("File: %1, not enough memory to read the header; reading stopped")
+                .arg(fileName);
+        return false;
+    });
 }
 
 bool OxErrHeaderFileParser::isErrorHeaderFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto read = [&] {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        QTextStream stream(&file);
+        QString line;
+        while (readTrimmedLine(stream, line)) {
+            if (line.startsWith(markerPrefix()))
+                return true;
+        }
         return false;
-    QTextStream stream(&file);
-    QString line;
-    while (!stream.atEnd()) {
-        readTrimmedLine(stream, line);
-        if (line.startsWith(markerPrefix()))
-            return true;
-    }
-    return false;
+    };
+    return oxErrNoThrow(read, [] { return false; });
 }
 
 bool OxErrHeaderFileParser::extractDefine(const QString& line, long& code, QString& symbol,
@@ -117,8 +134,7 @@ bool OxErrHeaderFileParser::parseSubModules(QTextStream& stream, QString& errorM
     QString pendingSymbol;
     long pendingCode = -1;
     QString line;
-    while (!stream.atEnd()) {
-        readTrimmedLine(stream, line);
+    while (readTrimmedLine(stream, line)) {
         switch (classifyBlockLine(line, endSubModulesMarker(), nameMarker())) {
         case BlockLine::End:
             return true;
@@ -160,8 +176,7 @@ bool OxErrHeaderFileParser::parseErrorCodes(QTextStream& stream, long subModuleC
     QString pendingSymbol;
     long pendingCode = -1;
     QString line;
-    while (!stream.atEnd()) {
-        readTrimmedLine(stream, line);
+    while (readTrimmedLine(stream, line)) {
         switch (classifyBlockLine(line, endErrorCodesMarker(), textMarker())) {
         case BlockLine::End:
             return true;

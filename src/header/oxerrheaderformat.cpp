@@ -111,9 +111,16 @@ quint32 hexValue(const QStringRef& word, bool* ok)
     return word.toUInt(ok, 16);
 }
 
-void readTrimmedLine(QTextStream& stream, QString& line)
+bool readTrimmedLine(QTextStream& stream, QString& line)
 {
-    stream.readLineInto(&line);
+    if (stream.status() != QTextStream::Ok || stream.atEnd())
+        return false;
+    stream.readLineInto(&line, MaxLineLength + 1);
+    if (line.size() > MaxLineLength) {
+        line.truncate(0);
+        stream.setStatus(QTextStream::ReadCorruptData);
+        return false;
+    }
     const QChar* begin = line.constData();
     const QChar* end = begin + line.size();
     const QChar* first = begin;
@@ -126,6 +133,7 @@ void readTrimmedLine(QTextStream& stream, QString& line)
         line.truncate(int(last - begin));
     if (first != begin)
         line.remove(0, int(first - begin));
+    return true;
 }
 
 } // namespace OxErrHeaderFormat

@@ -1,6 +1,8 @@
 #ifndef OXERR_HEADERFORMAT_H
 #define OXERR_HEADERFORMAT_H
 
+#include "../compiled/oxerrcompiledlimits.h"
+
 #include <QtCore/QLatin1String>
 #include <QtCore/QString>
 #include <QtCore/QStringRef>
@@ -37,10 +39,21 @@ inline QLatin1String successWord() { return QLatin1String("OX_ERR_SUCCESS"); }
 inline QLatin1String failWord() { return QLatin1String("OX_ERR_FAIL"); }
 // clang-format on
 
+/// The longest line a header may have, in UTF-16 code units. A longer one
+/// stops the parse: a file with no line breaks would otherwise be read into
+/// memory whole.
+constexpr int MaxLineLength = 1 << 20;
+// Every value parsed from a header fits a compiled catalogue.
+static_assert(MaxLineLength <= OxErrCompiledLimits::MaxStringLength,
+              "a header line must fit a compiled string");
+
 /// Reads the next line into line and trims it of white space at both ends, as
 /// readLine().trimmed() would, but in line's own buffer: reading a file line by
 /// line then allocates only when a line outgrows the longest one before it.
-void readTrimmedLine(QTextStream& stream, QString& line);
+/// False, with nothing read, at the end of the stream or once its status is
+/// not Ok; false with the status ReadCorruptData when the line is longer than
+/// MaxLineLength (then only MaxLineLength + 1 characters of it are read).
+bool readTrimmedLine(QTextStream& stream, QString& line);
 
 /// What a trimmed line inside a block is, asked in this order: the block's end
 /// marker, a blank or plain comment line, the pending name or text marker;

@@ -3,6 +3,7 @@
 #include <oxerr/oxerrversion.h>
 #include <oxhmibinaryfile.h>
 
+#include <QtCore/QDataStream>
 #include <QtCore/QFileInfo>
 
 OxErrContainerFile::OxErrContainerFile(const QString& path)
@@ -17,12 +18,20 @@ bool OxErrContainerFile::openForWriting(int fileType, int majorVersion, int mino
     m_file->fileType(fileType);
     m_file->majorVersion(majorVersion);
     m_file->minorVersion(minorVersion);
-    return m_file->open(QIODevice::WriteOnly);
+    if (!m_file->open(QIODevice::WriteOnly))
+        return false;
+    m_writing = true;
+    m_payloadStart = m_file->dataStream().device()->pos();
+    return true;
 }
 
 bool OxErrContainerFile::openForReading()
 {
-    return m_file->open(QIODevice::ReadOnly);
+    if (!m_file->open(QIODevice::ReadOnly))
+        return false;
+    m_writing = false;
+    m_payloadStart = m_file->dataStream().device()->pos();
+    return true;
 }
 
 int OxErrContainerFile::fileType() const
@@ -40,6 +49,14 @@ int OxErrContainerFile::minorVersion() const
 QDataStream& OxErrContainerFile::dataStream()
 {
     return m_file->dataStream();
+}
+
+qint64 OxErrContainerFile::payloadSize() const
+{
+    const QIODevice* device = m_file->dataStream().device();
+    if (!device)
+        return 0;
+    return (m_writing ? device->pos() : device->size()) - m_payloadStart;
 }
 
 bool OxErrContainerFile::close()

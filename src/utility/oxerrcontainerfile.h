@@ -30,6 +30,10 @@ public:
     int majorVersion() const;
     int minorVersion() const;
     QDataStream& dataStream();
+    /// The bytes after the container header: for reading the rest of the
+    /// file, from its size (nothing is read for it); for writing those
+    /// written so far.
+    qint64 payloadSize() const;
 
     /// Completes the file; false when a write did not reach the disk.
     bool close();
@@ -39,6 +43,8 @@ public:
 
 private:
     std::unique_ptr<OxHmiBinaryFile> m_file;
+    bool m_writing = false;
+    qint64 m_payloadStart = 0;
 };
 
 #endif // OXERR_CONTAINERFILE_H

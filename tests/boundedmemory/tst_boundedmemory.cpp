@@ -5,6 +5,8 @@
 // current size the same reads complete, so no reading allocates from a claim.
 
 #include "compiled/oxerrcompiledformat.h"
+#include "compiled/oxerrcompiledlimits.h"
+#include "header/oxerrheaderformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
 #include "oxerrtestcontainer.h"
@@ -19,6 +21,7 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,9 +101,9 @@ QByteArray encoded(const OxErrModule& module)
     return bytes;
 }
 
-// Reads the damaged file through the converter and a database and returns
-// what went differently from the refusal expected, or an empty string.
-QString readDamaged(const QString& path)
+// Reads the file through the converter and a database and lists what went
+// differently from a refusal with the converter's message expected.
+QStringList refusalFaults(const QString& path, const QString& expected)
 {
     QStringList faults;
     OxErrHeaderFileParser parser;
@@ -108,7 +111,7 @@ QString readDamaged(const QString& path)
     QString message;
     if (parser.parseBinaryFile(path, message))
         faults << QStringLiteral("parseBinaryFile accepted the file");
-    if (message != QLatin1String(DamagedMessage))
+    if (message != expected)
         faults << QStringLiteral("message: ") + message;
     if (encoded(OxErrParserAccess::module(parser)) != encoded(sentinel()))
         faults << QStringLiteral("the catalogue changed");
@@ -122,7 +125,15 @@ QString readDamaged(const QString& path)
         faults << QStringLiteral("queryErrorSubModules answered");
     if (!database.queryErrorModules().isEmpty())
         faults << QStringLiteral("queryErrorModules listed the module");
+    return faults;
+}
 
+// Reads the damaged file through the converter and a database and returns
+// what went differently from the refusal expected, or an empty string.
+QString readDamaged(const QString& path)
+{
+    QStringList faults = refusalFaults(path, QLatin1String(DamagedMessage));
+    OxErrDataBase database;
     // Nothing was cached: once a sound file replaces the damaged one, the
     // same database reads it.
     if (!OxErrTest::writeContainer(path, OxErrCompiledFormat::FileType,
@@ -132,6 +143,134 @@ QString readDamaged(const QString& path)
     else if (database.getModuleName(ModuleCode) != QLatin1String("Axis"))
         faults << QStringLiteral("the sound file was not read: the failure was cached");
     return faults.join(QStringLiteral("; "));
+}
+
+// A file of apparent size far beyond its blocks on disk: data pieces with
+// holes (read as zeros) between and after them.
+struct Piece
+{
+    QByteArray data;
+    qint64 holeAfter = 0;
+};
+using Pieces = QVector<Piece>;
+
+Q_DECL_UNUSED const qint64 GiB = qint64(1) << 30;
+const quint32 LongestStringBytes = quint32(OxErrCompiledLimits::MaxStringLength) * 2;
+
+// Writes the container header and then the pieces, each hole by seeking.
+bool writeSparseContainer(const QString& path, const Pieces& pieces)
+{
+    if (!OxErrTest::writeContainer(path, OxErrCompiledFormat::FileType,
+                                   OxErrCompiledFormat::MajorVersion,
+                                   OxErrCompiledFormat::MinorVersion, QByteArray()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    qint64 position = file.size();
+    for (const Piece& piece : pieces) {
+        if (!piece.data.isEmpty()) {
+            if (!file.seek(position) || file.write(piece.data) != piece.data.size())
+                return false;
+            position += piece.data.size();
+        }
+        position += piece.holeAfter;
+    }
+    return file.resize(position);
+}
+
+qint64 diskBytes(const QString& path)
+{
+    struct stat status;
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0
+               ? qint64(status.st_blocks) * 512
+               : -1;
+}
+
+// A string of NUL characters of the longest length allowed, held in a hole.
+Piece longNulString(const QByteArray& before = QByteArray())
+{
+    return Piece{before + number(LongestStringBytes), LongestStringBytes};
+}
+
+// A sound module of one sub-module whose entries' texts are the longest NUL
+// strings allowed, followed by a base name of baseNameLength characters and
+// trailing zero bytes: its payload is 8 MiB or so per four entries.
+Pieces moduleOfLongTexts(quint32 entries, int baseNameLength, qint64 trailing = 0)
+{
+    Pieces pieces;
+    QByteArray pending = moduleStart(1) + subModuleStart(0x400, entries);
+    for (quint32 key = 1; key <= entries; ++key) {
+        pieces << longNulString(pending + number(key) + text(QStringLiteral("AX_E%1").arg(key)));
+        pending = number(key);
+    }
+    pieces << Piece{pending + text(QString(baseNameLength, QLatin1Char('b'))), trailing};
+    return pieces;
+}
+
+qint64 payloadSize(const Pieces& pieces)
+{
+    qint64 size = 0;
+    for (const Piece& piece : pieces)
+        size += piece.data.size() + piece.holeAfter;
+    return size;
+}
+
+// moduleOfLongTexts with the base name's length chosen so that the payload
+// has exactly the given size (even, and larger than the other fields).
+Pieces moduleOfPayloadSize(quint32 entries, qint64 size)
+{
+    const qint64 rest = size - payloadSize(moduleOfLongTexts(entries, 0));
+    return moduleOfLongTexts(entries, int(rest / 2));
+}
+
+enum class Reader
+{
+    ParseBinaryFile,
+    Getter,
+    Rescan
+};
+
+// Reads the installed file through one way in and returns what went
+// differently from the outcome expected (read or refused), or an empty string.
+QString readThrough(Reader reader, const QString& path, bool readable)
+{
+    switch (reader) {
+    case Reader::ParseBinaryFile: {
+        OxErrHeaderFileParser parser;
+        OxErrParserAccess::module(parser) = sentinel();
+        QString message;
+        const bool read = parser.parseBinaryFile(path, message);
+        if (read != readable)
+            return QStringLiteral("parseBinaryFile: %1, %2").arg(read).arg(message);
+        if (!readable && message != QLatin1String(DamagedMessage))
+            return QStringLiteral("message: ") + message;
+        if (!readable && encoded(OxErrParserAccess::module(parser)) != encoded(sentinel()))
+            return QStringLiteral("the catalogue changed");
+        return QString();
+    }
+    case Reader::Getter: {
+        OxErrDataBase database;
+        const QString name = database.getModuleName(ModuleCode);
+        const QString text = database.getErrorText(ModuleCode | 0x401);
+        if (readable &&
+            (name != QLatin1String("Axis") || text.size() != OxErrCompiledLimits::MaxStringLength))
+            return QStringLiteral("the getters did not answer");
+        if (!readable && (!name.isNull() || !text.isNull()))
+            return QStringLiteral("the getters answered");
+        return QString();
+    }
+    case Reader::Rescan: {
+        OxErrDataBase database;
+        const OxErrMap modules = database.queryErrorModules();
+        if (readable && modules.value(long(ModuleCode)) != QLatin1String("Axis"))
+            return QStringLiteral("the rescan did not list the module");
+        if (!readable && !modules.isEmpty())
+            return QStringLiteral("the rescan listed the module");
+        return QString();
+    }
+    }
+    return QStringLiteral("no reader");
 }
 
 bool underValgrind()
@@ -148,10 +287,24 @@ rlim_t currentAddressSpace()
     return rlim_t(fields.value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
-// Runs work in a forked child whose address space is limited to its current
-// size plus margin; returns the child's report, or a description of how it
-// ended abnormally.
-QString runLimited(const std::function<QString()>& work, rlim_t margin)
+// The writable private memory of the process (brk heap and anonymous
+// mappings, the malloc arenas of other threads included), in bytes.
+rlim_t currentDataSize()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmData:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    }
+    return 0;
+}
+
+// Runs work in a forked child whose address space (RLIMIT_AS), or data
+// (RLIMIT_DATA), is limited to its current size plus margin; returns the
+// child's report, or a description of how it ended abnormally.
+QString runLimited(const std::function<QString()>& work, rlim_t margin, int resource = RLIMIT_AS)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -161,8 +314,9 @@ QString runLimited(const std::function<QString()>& work, rlim_t margin)
         return QStringLiteral("fork failed");
     if (child == 0) {
         ::close(channel[0]);
-        const rlimit limit{currentAddressSpace() + margin, currentAddressSpace() + margin};
-        QByteArray report = setrlimit(RLIMIT_AS, &limit) == 0
+        const rlim_t current = resource == RLIMIT_AS ? currentAddressSpace() : currentDataSize();
+        const rlimit limit{current + margin, current + margin};
+        QByteArray report = setrlimit(resource, &limit) == 0
                                 ? work().toUtf8()
                                 : QByteArrayLiteral("setrlimit failed");
         if (report.isEmpty())
@@ -185,7 +339,40 @@ QString runLimited(const std::function<QString()>& work, rlim_t margin)
     return QString::fromUtf8(report);
 }
 
+// No memory limit can be set under the sanitizers, which reserve terabytes of
+// shadow address space, nor under valgrind, which runs the program inside its
+// own address space: why not, or null where limits work.
+const char* noMemoryLimitBecause()
+{
+    if (underValgrind())
+        return "valgrind runs the program inside its own address space";
+#ifdef OXERR_RESERVES_ADDRESS_SPACE
+    return "the sanitizer's shadow memory takes more address space than any limit allows";
+#else
+    return nullptr;
+#endif
+}
+
+// Where no limit can be set, the work runs unlimited, which still shows the
+// refusal.
+QString runLimitedWherePossible(const std::function<QString()>& work, rlim_t margin)
+{
+    if (!noMemoryLimitBecause())
+        return runLimited(work, margin);
+    const QString report = work();
+    return report.isEmpty() ? QStringLiteral("ok") : report;
+}
+
 } // namespace
+
+#define SKIP_WITHOUT_MEMORY_LIMITS()                                                               \
+    do {                                                                                           \
+        if (const char* reason = noMemoryLimitBecause())                                           \
+            QSKIP(reason);                                                                         \
+    } while (false)
+
+Q_DECLARE_METATYPE(Pieces)
+Q_DECLARE_METATYPE(Reader)
 
 class TestBoundedMemory : public QObject
 {
@@ -200,6 +387,13 @@ private slots:
     void refusedUnderAddressSpaceLimit_data() { damagedFiles_data(); }
     void refusedUnderAddressSpaceLimit();
     void limitCatchesAnAllocationFromAClaim();
+    void memoryRunningOutIsAFailure();
+    void largeFiles_data();
+    void largeFiles();
+    void writingStopsAtThePayloadLimit_data();
+    void writingStopsAtThePayloadLimit();
+    void longHeaderLines_data();
+    void longHeaderLines();
 
 private:
     QString installDamaged(const QByteArray& payload);
@@ -269,11 +463,7 @@ void TestBoundedMemory::refusedWithMessage()
 
 void TestBoundedMemory::refusedUnderAddressSpaceLimit()
 {
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
-    QSKIP("the sanitizer's shadow memory takes more address space than any limit allows");
-#endif
-    if (underValgrind())
-        QSKIP("valgrind runs the program inside its own address space");
+    SKIP_WITHOUT_MEMORY_LIMITS();
     QFETCH(QByteArray, payload);
     const QString path = installDamaged(payload);
     QVERIFY(!path.isEmpty());
@@ -283,11 +473,7 @@ void TestBoundedMemory::refusedUnderAddressSpaceLimit()
 
 void TestBoundedMemory::limitCatchesAnAllocationFromAClaim()
 {
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
-    QSKIP("the sanitizer's shadow memory takes more address space than any limit allows");
-#endif
-    if (underValgrind())
-        QSKIP("valgrind runs the program inside its own address space");
+    SKIP_WITHOUT_MEMORY_LIMITS();
     // A reader that reserved what a length of 0x7FFFFFFE claims would need
     // 4 GiB; under the same limit even a 512 MiB allocation fails.
     const QString report = runLimited(
@@ -299,6 +485,238 @@ void TestBoundedMemory::limitCatchesAnAllocationFromAClaim()
         },
         AddressSpaceMargin);
     QCOMPARE(report, QStringLiteral("refused"));
+}
+
+void TestBoundedMemory::largeFiles_data()
+{
+    QTest::addColumn<Pieces>("pieces");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<qint64>("maxDiskBytes");
+    QTest::addColumn<Reader>("reader");
+
+    const qint64 maxPayload = OxErrCompiledLimits::MaxPayloadSize;
+    const QByteArray tooLong =
+        text(QString(OxErrCompiledLimits::MaxStringLength + 1, QLatin1Char('n')));
+    const struct
+    {
+        const char* name;
+        Pieces pieces;
+        bool readable;
+        qint64 maxDiskBytes;
+    } files[] = {
+        {"string length 0x7FFFFFFE before a hole of 3 GiB",
+         {Piece{number(0x7FFFFFFEu), 3 * GiB}},
+         false,
+         1 << 20},
+        {"string length 0xFFFFFFFE before a hole of 5 GiB",
+         {Piece{number(0xFFFFFFFEu), 5 * GiB}},
+         false,
+         1 << 20},
+        {"sound module whose name is one character too long",
+         {Piece{tooLong + number(ModuleCode) + NullText + text(QStringLiteral("axis")) + number(0) +
+                    text(QStringLiteral("axis")),
+                0}},
+         false,
+         4 << 20},
+        {"sound module with an entry text one character too long",
+         {Piece{moduleStart(1) + subModuleStart(0x400, 1) + number(1) +
+                    text(QStringLiteral("AX_E1")) + tooLong + number(1) +
+                    text(QStringLiteral("axis")),
+                0}},
+         false,
+         4 << 20},
+        {"sound module of texts of the longest length, payload of exactly the limit",
+         moduleOfPayloadSize(7, maxPayload), true, 4 << 20},
+        {"the same module and one byte more, over the payload limit",
+         [&] {
+             Pieces pieces = moduleOfPayloadSize(7, maxPayload);
+             pieces.last().holeAfter = 1;
+             return pieces;
+         }(),
+         false, 4 << 20},
+        {"sound module of 200 texts of the longest length, 400 MiB", moduleOfLongTexts(200, 4),
+         false, 1 << 20},
+    };
+    const struct
+    {
+        const char* name;
+        Reader reader;
+    } readers[] = {{"parseBinaryFile", Reader::ParseBinaryFile},
+                   {"getters", Reader::Getter},
+                   {"rescan", Reader::Rescan}};
+    for (const auto& file : files) {
+        for (const auto& reader : readers)
+            QTest::addRow("%s, %s", file.name, reader.name)
+                << file.pieces << file.readable << file.maxDiskBytes << reader.reader;
+    }
+}
+
+// Files of a few GiB that are holes, and files that break a limit by a
+// little: each is refused before its payload is read, in a process whose
+// address space is limited to a few tens of MiB more than it uses; one at
+// the limits is read.
+void TestBoundedMemory::largeFiles()
+{
+    QFETCH(Pieces, pieces);
+    QFETCH(bool, readable);
+    QFETCH(qint64, maxDiskBytes);
+    QFETCH(Reader, reader);
+
+    const QString path = m_base.filePath(QStringLiteral("0x00300000.err"));
+    QVERIFY(writeSparseContainer(path, pieces));
+    QVERIFY2(diskBytes(path) <= maxDiskBytes, qPrintable(QString::number(diskBytes(path))));
+    // The readable file holds 14 MiB of strings, which the margin covers.
+    QCOMPARE(runLimitedWherePossible([&] { return readThrough(reader, path, readable); },
+                                     AddressSpaceMargin),
+             QStringLiteral("ok"));
+}
+
+// A file within the limits whose strings do not fit the memory left is a
+// failure like any other: false with its own message, no exception. The
+// limit is on data rather than address space: a failed allocation of the
+// test's thread would otherwise be served from the arena that another thread
+// (QtTest's watchdog) has reserved already.
+void TestBoundedMemory::memoryRunningOutIsAFailure()
+{
+    SKIP_WITHOUT_MEMORY_LIMITS();
+    const QString path = m_base.filePath(QStringLiteral("0x00300000.err"));
+    QVERIFY(writeSparseContainer(path, moduleOfLongTexts(7, 4)));
+    const QString report = runLimited(
+        [&path] {
+            return refusalFaults(path, QStringLiteral("Failed to read file '0x00300000.err'!, "
+                                                      "not enough memory"))
+                .join(QStringLiteral("; "));
+        },
+        4u << 20, RLIMIT_DATA);
+    QCOMPARE(report, QStringLiteral("ok"));
+}
+
+void TestBoundedMemory::writingStopsAtThePayloadLimit_data()
+{
+    QTest::addColumn<int>("extraCharacters");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("a catalogue of exactly the limit") << 0 << true;
+    QTest::newRow("one character more") << 1 << false;
+}
+
+// saveBinaryFile writes no catalogue that the readers would refuse: one
+// beyond the payload limit fails, and the file it would replace is kept.
+void TestBoundedMemory::writingStopsAtThePayloadLimit()
+{
+    QFETCH(int, extraCharacters);
+    QFETCH(bool, written);
+
+    const QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString source = scratch.filePath(QStringLiteral("limit.err"));
+    QVERIFY(
+        writeSparseContainer(source, moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize)));
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY2(parser.parseBinaryFile(source, message), qPrintable(message));
+    OxErrParserAccess::module(parser).headerBaseName += QString(extraCharacters, QLatin1Char('b'));
+
+    const QString target = m_base.filePath(QStringLiteral("0x00300000.err"));
+    QVERIFY(OxErrTest::writeContainer(target, OxErrCompiledFormat::FileType,
+                                      OxErrCompiledFormat::MajorVersion,
+                                      OxErrCompiledFormat::MinorVersion, completeModule()));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+
+    message.clear();
+    QCOMPARE(parser.saveBinaryFile(target, message), written);
+    if (written) {
+        QCOMPARE(message, QString());
+        OxErrHeaderFileParser reread;
+        QVERIFY2(reread.parseBinaryFile(target, message), qPrintable(message));
+        QCOMPARE(encoded(OxErrParserAccess::module(reread)),
+                 encoded(OxErrParserAccess::module(parser)));
+    } else {
+        QCOMPARE(message, QStringLiteral("Failed to write file '0x00300000.err'!, the catalogue "
+                                         "takes more than 16777216 bytes"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), oldBytes);
+    }
+    QCOMPARE(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("0x00300000.err")});
+}
+
+void TestBoundedMemory::longHeaderLines_data()
+{
+    QTest::addColumn<Pieces>("pieces");
+    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("isHeader");
+
+    const int longest = OxErrHeaderFormat::MaxLineLength;
+    const QByteArray marker = QByteArrayLiteral("//**ModuleCode:0x300000\n");
+    QTest::newRow("a marker after a line of the longest length")
+        << Pieces{Piece{QByteArray(longest, 'x') + '\n' + marker, 0}} << true << true << true;
+    QTest::newRow("a marker after a line of the longest length ending in CR LF")
+        << Pieces{Piece{QByteArray(longest, 'x') + "\r\n" + marker, 0}} << true << true << true;
+    QTest::newRow("a marker after a line one character too long")
+        << Pieces{Piece{QByteArray(longest + 1, 'x') + '\n' + marker, 0}} << false << false
+        << false;
+    QTest::newRow("a marker before a line one character too long")
+        << Pieces{Piece{marker + QByteArray(longest + 1, 'x'), 0}} << false << true << true;
+    QTest::newRow("a sub-module block holding a line too long, then a marker")
+        << Pieces{Piece{QByteArrayLiteral("//**ErrBeginSubModules\n") +
+                            QByteArray(longest + 1, ' ') + "x\n//**ErrEndSubModules\n" + marker,
+                        0}}
+        << false << false << true;
+    QTest::newRow("one line of 1.1 GB of NUL bytes, a hole")
+        << Pieces{Piece{QByteArray(), qint64(1100) << 20}, Piece{'\n' + marker, 0}} << false
+        << false << false;
+}
+
+// A header line longer than the limit stops the parse with a message; what
+// came before it stays, nothing after it is read, and memory stays bounded
+// even when the file has no line break for a GB.
+void TestBoundedMemory::longHeaderLines()
+{
+    QFETCH(Pieces, pieces);
+    QFETCH(bool, parsed);
+    QFETCH(bool, valid);
+    QFETCH(bool, isHeader);
+
+    const QString path = m_base.filePath(QStringLiteral("long.h"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        qint64 position = 0;
+        for (const Piece& piece : pieces) {
+            QVERIFY(file.seek(position));
+            QCOMPARE(file.write(piece.data), qint64(piece.data.size()));
+            position += piece.data.size() + piece.holeAfter;
+        }
+        QVERIFY(file.resize(position));
+    }
+    const QString expectedMessage =
+        parsed ? QString()
+               : QStringLiteral("File: %1, a line is longer than %2 characters; reading stopped "
+                                "there")
+                     .arg(path)
+                     .arg(OxErrHeaderFormat::MaxLineLength);
+    const QString report = runLimitedWherePossible(
+        [&] {
+            QStringList faults;
+            OxErrHeaderFileParser parser;
+            QString message;
+            if (parser.parseHeaderFile(path, message) != parsed)
+                faults << QStringLiteral("parseHeaderFile returned %1").arg(!parsed);
+            if (message != expectedMessage)
+                faults << QStringLiteral("message: ") + message;
+            if (parser.isValid() != valid)
+                faults << QStringLiteral("module code read: %1").arg(!valid);
+            if (parser.isErrorHeaderFile(path) != isHeader)
+                faults << QStringLiteral("isErrorHeaderFile returned %1").arg(!isHeader);
+            return faults.join(QStringLiteral("; "));
+        },
+        AddressSpaceMargin);
+    QCOMPARE(report, QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestBoundedMemory)

@@ -33,7 +33,8 @@ bool compileHeader(const QString& header, const QString& directory,
     const QString fileName = baseName + OxErrCompiledFormat::fileSuffix();
     const QString path = outputPath(directory, fileName);
     QString message;
-    if (!converter.saveBinaryFile(path, message)) {
+    if (!saveOutput(
+            path, [&](QString& error) { return converter.saveBinaryFile(path, error); }, message)) {
         console.diagnostic(header, 0, QStringLiteral("error"), message);
         return false;
     }

@@ -10,15 +10,39 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QHash>
 
+#include <algorithm>
+
 namespace OxErrTool {
 namespace {
 
+bool isControlCharacter(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
 // The base name comes from the file's content: it must stay a plain file name
-// inside the output directory.
+// inside the output directory. A NUL would cut the name short where the
+// system takes it, and control characters have no place in a file name.
 bool isPlainFileName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           std::none_of(name.cbegin(), name.cend(), isControlCharacter);
+}
+
+// The name as a message shows it: control characters as \xNN.
+QString shownName(const QString& name)
+{
+    if (name.isNull())
+        return QStringLiteral("(null)");
+    QString shown = QStringLiteral("'");
+    for (const QChar c : name) {
+        if (isControlCharacter(c))
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown + QLatin1Char('\'');
 }
 
 bool decompile(const QString& file, const QString& directory, QHash<QString, QString>& written,
@@ -38,9 +62,7 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
         console.diagnostic(file, 0, error,
                            QStringLiteral("the catalogue's header name %1 is no plain file name; "
                                           "nothing is written")
-                               .arg(baseName.isNull()
-                                        ? QStringLiteral("(null)")
-                                        : QLatin1Char('\'') + baseName + QLatin1Char('\'')));
+                               .arg(shownName(baseName)));
         return false;
     }
     const auto earlier = written.constFind(baseName);
@@ -53,7 +75,8 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
     }
     const QString fileName = baseName + QLatin1String(".h");
     const QString path = outputPath(directory, fileName);
-    if (!converter.saveHeaderFile(path, message)) {
+    if (!saveOutput(
+            path, [&](QString& error) { return converter.saveHeaderFile(path, error); }, message)) {
         console.diagnostic(file, 0, error, message);
         return false;
     }

@@ -5,6 +5,8 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 
+#include <cerrno>
+
 namespace OxErrTool {
 namespace {
 
@@ -38,6 +40,20 @@ bool outputDirectory(const QCommandLineParser& options, Console& console, QStrin
 QString outputPath(const QString& directory, const QString& fileName)
 {
     return directory.isNull() ? fileName : QDir(directory).filePath(fileName);
+}
+
+bool saveOutput(const QString& path, const std::function<bool(QString&)>& save, QString& message)
+{
+    // The library's messages carry no system error; the failed call that
+    // ended the save leaves it in errno. A refusal of what stands at the
+    // path already says why, and no call failed for it.
+    errno = 0;
+    if (save(message))
+        return true;
+    const int reason = errno;
+    if (reason != 0 && !message.contains(QLatin1String("!, ")))
+        message += QStringLiteral(" (%1: %2)").arg(path, qt_error_string(reason));
+    return false;
 }
 
 } // namespace OxErrTool

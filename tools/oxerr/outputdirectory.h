@@ -4,6 +4,8 @@
 #include <QtCore/QCommandLineOption>
 #include <QtCore/QString>
 
+#include <functional>
+
 QT_BEGIN_NAMESPACE
 class QCommandLineParser;
 QT_END_NAMESPACE
@@ -22,6 +24,12 @@ bool outputDirectory(const QCommandLineParser& options, Console& console, QStrin
 
 /// The path of fileName inside directory (null: the current directory).
 QString outputPath(const QString& directory, const QString& fileName);
+
+/// Runs a save of the library into path. On failure the message is the
+/// library's, followed by the path and the system's reason where the system
+/// gave one: "Failed to write file '0x00300000.err'! (out/0x00300000.err:
+/// File too large)".
+bool saveOutput(const QString& path, const std::function<bool(QString&)>& save, QString& message);
 
 } // namespace OxErrTool
 

@@ -1,0 +1,468 @@
+// Saves never write outside the directory of the path they are given and
+// never turn a special file into a catalogue. Whatever stands at the target
+// path (a link to a file elsewhere, a dangling link, a link to a device, a
+// device node, a FIFO, a socket, a directory) is refused with a message that
+// names it, and afterwards is still exactly what it was; the file a link
+// points to keeps its bytes, nothing appears outside, and no stand-in is
+// left beside the target. The converter's two saves and the tool's compile
+// and decompile are run against every kind of target.
+
+#include "header/oxerrparseraccess.h"
+
+#include <oxerr/oxerrheaderfileparser.h>
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+const QString ExampleHeader = QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h");
+const QString CompiledName = QStringLiteral("0x00300000.err");
+const QString HeaderName = QStringLiteral("axis_errors.h");
+const QByteArray OutsideBytes = QByteArrayLiteral("a file outside the output directory\n");
+
+enum class Writer
+{
+    SaveBinaryFile,
+    SaveHeaderFile,
+    Compile,
+    Decompile
+};
+
+enum class Target
+{
+    LinkToFileOutside,
+    DanglingLink,
+    LinkToDevice,
+    DeviceNode,
+    Fifo,
+    Socket,
+    Directory
+};
+
+const QString OldBytes =
+    QStringLiteral("file of ") + QString::fromLatin1(QByteArray("old").toHex());
+
+// What a directory entry is, as lstat() tells it, with a link's target and a
+// regular file's bytes: two equal descriptions mean an unchanged entry.
+QString describe(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("missing");
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    if (S_ISCHR(status.st_mode))
+        return QStringLiteral("character device %1:%2")
+            .arg(major(status.st_rdev))
+            .arg(minor(status.st_rdev));
+    if (S_ISBLK(status.st_mode))
+        return QStringLiteral("block device");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("FIFO");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("socket");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("directory of ") +
+               QDir(path)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                   .join(QLatin1Char(','));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unreadable file");
+    return QStringLiteral("file of ") + QString::fromLatin1(file.readAll().toHex());
+}
+
+// Every entry below dir, described, one per line.
+QString describeTree(const QString& dir)
+{
+    QStringList lines;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        lines << QDir(dir).relativeFilePath(path) + QStringLiteral(": ") + describe(path);
+    }
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool bindSocket(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+struct Outcome
+{
+    bool succeeded = false;
+    QString message;
+};
+
+// A QProcess whose child runs under a file-size limit (0: none).
+class LimitedProcess : public QProcess
+{
+public:
+    rlim_t fileSizeLimit = 0;
+
+protected:
+    void setupChildProcess() override
+    {
+        if (fileSizeLimit) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Writer)
+Q_DECLARE_METATYPE(Target)
+
+class TestSaveTargets : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void specialTargetsAreRefused_data();
+    void specialTargetsAreRefused();
+    void replacementKeepsPermissions_data();
+    void replacementKeepsPermissions();
+    void toolRefusesControlCharactersInBaseNames_data();
+    void toolRefusesControlCharactersInBaseNames();
+    void toolReportsAFileSizeLimit_data();
+    void toolReportsAFileSizeLimit();
+
+private:
+    QString path(const QString& relative) const { return m_root.filePath(relative); }
+    QString targetName(Writer writer) const;
+    Outcome write(Writer writer, rlim_t fileSizeLimit = 0);
+    Outcome runTool(const QStringList& arguments, rlim_t fileSizeLimit = 0);
+
+    QTemporaryDir m_root;
+};
+
+void TestSaveTargets::init()
+{
+    QVERIFY(m_root.isValid());
+    QDir(m_root.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(path(QStringLiteral("out"))));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("outside"))));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("source"))));
+    QFile outside(path(QStringLiteral("outside/victim")));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+    QCOMPARE(outside.write(OutsideBytes), qint64(OutsideBytes.size()));
+    outside.close();
+    // The catalogue that decompile reads.
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY(parser.parseHeaderFile(ExampleHeader, message));
+    QVERIFY(parser.saveBinaryFile(path(QStringLiteral("source/") + CompiledName), message));
+}
+
+QString TestSaveTargets::targetName(Writer writer) const
+{
+    return writer == Writer::SaveBinaryFile || writer == Writer::Compile ? CompiledName
+                                                                         : HeaderName;
+}
+
+Outcome TestSaveTargets::runTool(const QStringList& arguments, rlim_t fileSizeLimit)
+{
+#ifdef OXERR_TOOL_PATH
+    LimitedProcess process;
+    process.fileSizeLimit = fileSizeLimit;
+    process.setWorkingDirectory(m_root.path());
+    process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
+    if (!process.waitForFinished(60000))
+        return Outcome{false, QStringLiteral("the tool did not finish")};
+    if (process.exitStatus() != QProcess::NormalExit)
+        return Outcome{false, QStringLiteral("the tool crashed")};
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    if (process.exitCode() == 0)
+        return Outcome{true, err};
+    return Outcome{false, QStringLiteral("exit %1: ").arg(process.exitCode()) + err};
+#else
+    Q_UNUSED(arguments)
+    Q_UNUSED(fileSizeLimit)
+    QSKIP("the tool is not built");
+    return Outcome{};
+#endif
+}
+
+Outcome TestSaveTargets::write(Writer writer, rlim_t fileSizeLimit)
+{
+    Outcome outcome;
+    OxErrHeaderFileParser parser;
+    QString message;
+    switch (writer) {
+    case Writer::SaveBinaryFile:
+        parser.parseHeaderFile(ExampleHeader, message);
+        outcome.succeeded =
+            parser.saveBinaryFile(path(QStringLiteral("out/") + CompiledName), outcome.message);
+        return outcome;
+    case Writer::SaveHeaderFile:
+        parser.parseBinaryFile(path(QStringLiteral("source/") + CompiledName), message);
+        outcome.succeeded =
+            parser.saveHeaderFile(path(QStringLiteral("out/") + HeaderName), outcome.message);
+        return outcome;
+    case Writer::Compile:
+        return runTool(
+            {QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"), ExampleHeader},
+            fileSizeLimit);
+    case Writer::Decompile:
+        return runTool({QStringLiteral("decompile"), QStringLiteral("-o"), QStringLiteral("out"),
+                        QStringLiteral("source/") + CompiledName},
+                       fileSizeLimit);
+    }
+    return outcome;
+}
+
+void TestSaveTargets::specialTargetsAreRefused_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("refusal");
+
+    const struct
+    {
+        const char* name;
+        Writer writer;
+    } writers[] = {{"saveBinaryFile", Writer::SaveBinaryFile},
+                   {"saveHeaderFile", Writer::SaveHeaderFile},
+                   {"compile", Writer::Compile},
+                   {"decompile", Writer::Decompile}};
+    const struct
+    {
+        const char* name;
+        Target target;
+        const char* refusal;
+    } targets[] = {
+        {"link to a file outside", Target::LinkToFileOutside, "it is a symbolic link"},
+        {"dangling link", Target::DanglingLink, "it is a symbolic link"},
+        {"link to a device node", Target::LinkToDevice, "it is a symbolic link"},
+        {"device node", Target::DeviceNode, "it is a device"},
+        {"FIFO", Target::Fifo, "it is a FIFO"},
+        {"socket", Target::Socket, "it is a socket"},
+        {"directory", Target::Directory, "it is a directory"},
+    };
+    for (const auto& writer : writers) {
+        for (const auto& target : targets) {
+            QTest::addRow("%s, %s", writer.name, target.name)
+                << writer.writer << target.target << QString::fromLatin1(target.refusal);
+        }
+    }
+}
+
+void TestSaveTargets::specialTargetsAreRefused()
+{
+    QFETCH(Writer, writer);
+    QFETCH(Target, target);
+    QFETCH(QString, refusal);
+
+    const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
+    const QByteArray encoded = QFile::encodeName(targetPath);
+    switch (target) {
+    case Target::LinkToFileOutside:
+        QVERIFY(QFile::link(path(QStringLiteral("outside/victim")), targetPath));
+        break;
+    case Target::DanglingLink:
+        QVERIFY(QFile::link(path(QStringLiteral("outside/created")), targetPath));
+        break;
+    case Target::LinkToDevice:
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), targetPath));
+        break;
+    case Target::DeviceNode:
+        if (::geteuid() != 0)
+            QSKIP("creating a device node needs root");
+        if (::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("this system lets no device node be created here");
+        break;
+    case Target::Fifo:
+        QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+        break;
+    case Target::Socket:
+        if (!bindSocket(targetPath))
+            QSKIP("no socket can be bound at the target path");
+        break;
+    case Target::Directory:
+        QVERIFY(QDir().mkdir(targetPath));
+        break;
+    }
+    const QString before = describeTree(m_root.path());
+    const QString deviceBefore = describe(QStringLiteral("/dev/null"));
+
+    const Outcome outcome = write(writer);
+
+    QVERIFY2(!outcome.succeeded, qPrintable(outcome.message));
+    QString expected;
+    switch (writer) {
+    case Writer::SaveBinaryFile:
+    case Writer::Compile:
+        expected = QStringLiteral("Failed to open file '%1'!, %2").arg(CompiledName, refusal);
+        break;
+    case Writer::SaveHeaderFile:
+        expected =
+            QStringLiteral("Failed to open file '%1' for writing!, %2").arg(targetPath, refusal);
+        break;
+    case Writer::Decompile:
+        expected = QStringLiteral("Failed to open file '%1' for writing!, %2")
+                       .arg(QStringLiteral("out/") + HeaderName, refusal);
+        break;
+    }
+    if (writer == Writer::Compile || writer == Writer::Decompile)
+        QVERIFY2(outcome.message.startsWith(QLatin1String("exit 1: ")) &&
+                     outcome.message.contains(QStringLiteral(": error: ") + expected +
+                                              QLatin1Char('\n')),
+                 qPrintable(outcome.message));
+    else
+        QCOMPARE(outcome.message, expected);
+    // The target, what a link names, the rest of the tree and the system's
+    // /dev/null are all as they were; no stand-in is left in "out".
+    QCOMPARE(describeTree(m_root.path()), before);
+    QCOMPARE(describe(QStringLiteral("/dev/null")), deviceBefore);
+}
+
+void TestSaveTargets::replacementKeepsPermissions_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<int>("existingMode"); // 0: no file before
+
+    QTest::newRow("saveBinaryFile, new file") << Writer::SaveBinaryFile << 0;
+    QTest::newRow("saveBinaryFile, file of mode 0640") << Writer::SaveBinaryFile << 0640;
+    QTest::newRow("saveHeaderFile, new file") << Writer::SaveHeaderFile << 0;
+    QTest::newRow("saveHeaderFile, file of mode 0604") << Writer::SaveHeaderFile << 0604;
+}
+
+// A regular file is replaced by the new one, which keeps its mode; a new file
+// gets the mode any new file gets (0666 less the umask), as before the
+// writes went through a stand-in.
+void TestSaveTargets::replacementKeepsPermissions()
+{
+    QFETCH(Writer, writer);
+    QFETCH(int, existingMode);
+
+    const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    if (existingMode) {
+        QFile old(targetPath);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        QCOMPARE(::chmod(QFile::encodeName(targetPath).constData(), mode_t(existingMode)), 0);
+    }
+    const Outcome outcome = write(writer);
+    QVERIFY2(outcome.succeeded, qPrintable(outcome.message));
+    struct stat status;
+    QCOMPARE(::lstat(QFile::encodeName(targetPath).constData(), &status), 0);
+    QVERIFY(S_ISREG(status.st_mode));
+    const int expectedMode = existingMode ? existingMode : int(0666 & ~mask);
+    QCOMPARE(int(status.st_mode & 07777), expectedMode);
+    QCOMPARE(QDir(path(QStringLiteral("out")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{targetName(writer)});
+    QVERIFY(describe(targetPath) != OldBytes);
+}
+
+void TestSaveTargets::toolRefusesControlCharactersInBaseNames_data()
+{
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("one")
+                         << QStringLiteral("'a\\x00one'");
+    QTest::newRow("NUL at the end")
+        << QStringLiteral("axis") + QChar(0) << QStringLiteral("'axis\\x00'");
+    QTest::newRow("line feed") << QStringLiteral("axis\nerrors")
+                               << QStringLiteral("'axis\\x0aerrors'");
+    QTest::newRow("escape") << QStringLiteral("\x1b[31maxis") << QStringLiteral("'\\x1b[31maxis'");
+    QTest::newRow("delete") << QStringLiteral("axis\x7f") << QStringLiteral("'axis\\x7f'");
+    QTest::newRow("C1 control") << QStringLiteral("axis") + QChar(0x85)
+                                << QStringLiteral("'axis\\x85'");
+}
+
+// decompile takes the header's name from the catalogue: a control character
+// in it is refused and nothing is written.
+void TestSaveTargets::toolRefusesControlCharactersInBaseNames()
+{
+    QFETCH(QString, baseName);
+    QFETCH(QString, shown);
+
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY(parser.parseHeaderFile(ExampleHeader, message));
+    OxErrParserAccess::module(parser).headerBaseName = baseName;
+    QVERIFY(parser.saveBinaryFile(path(QStringLiteral("source/hostile.err")), message));
+
+    const Outcome outcome = runTool({QStringLiteral("decompile"), QStringLiteral("-o"),
+                                     QStringLiteral("out"), QStringLiteral("source/hostile.err")});
+    QCOMPARE(outcome.message,
+             QStringLiteral("exit 1: source/hostile.err: error: the catalogue's header name %1 is "
+                            "no plain file name; nothing is written\n")
+                 .arg(shown));
+    QCOMPARE(describe(path(QStringLiteral("out"))), QStringLiteral("directory of "));
+}
+
+void TestSaveTargets::toolReportsAFileSizeLimit_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<QString>("message");
+
+    const QString compiled = QStringLiteral("out/") + CompiledName;
+    const QString header = QStringLiteral("out/") + HeaderName;
+    QTest::newRow("compile") << Writer::Compile
+                             << QStringLiteral("Failed to write file '%1'! (%2: File too large)\n")
+                                    .arg(CompiledName, compiled);
+    QTest::newRow("decompile")
+        << Writer::Decompile
+        << QStringLiteral("Failed to write file '%1'! (%1: File too large)\n").arg(header);
+}
+
+// Under a file-size limit the tool is not killed by SIGXFSZ: the write fails,
+// the tool says so with the output path and the system's reason, and the
+// earlier file stays.
+void TestSaveTargets::toolReportsAFileSizeLimit()
+{
+    QFETCH(Writer, writer);
+    QFETCH(QString, message);
+
+    const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
+    QFile old(targetPath);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    const Outcome outcome = write(writer, 64);
+    QVERIFY2(!outcome.succeeded && outcome.message.startsWith(QLatin1String("exit 1: ")) &&
+                 outcome.message.contains(QStringLiteral(": error: ") + message),
+             qPrintable(outcome.message));
+    QCOMPARE(describeTree(path(QStringLiteral("out"))),
+             targetName(writer) + QStringLiteral(": ") + OldBytes);
+}
+
+QTEST_GUILESS_MAIN(TestSaveTargets)
+#include "tst_savetargets.moc"
