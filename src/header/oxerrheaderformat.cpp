@@ -1,8 +1,16 @@
 #include "oxerrheaderformat.h"
 
+#include "../model/oxerrcodelayout.h"
+
 #include <QtCore/QTextStream>
 
 namespace OxErrHeaderFormat {
+
+const QLatin1String Keywords[KeywordCount] = {
+    beginGlobalErrorCodes(), beginSubModules(), beginErrorCodes(), endSubModulesKey(),
+    endErrorCodesKey(),      moduleCodeKey(),   moduleNameKey(),   textContextKey(),
+    textFileKey(),           nameKey(),         textKey()};
+
 namespace {
 
 bool isAsciiLetter(QChar c)
@@ -109,6 +117,23 @@ quint32 hexValue(const QStringRef& word, bool* ok)
         }
     }
     return word.toUInt(ok, 16);
+}
+
+bool defineValue(const QStringRef& word, quint32& code)
+{
+    bool converted = false;
+    code = hexValue(word, &converted);
+    if (converted)
+        return true;
+    if (word == successWord()) {
+        code = OxErrCode::SuccessCode;
+        return true;
+    }
+    if (word == failWord()) {
+        code = OxErrCode::FailCode;
+        return true;
+    }
+    return false;
 }
 
 bool readTrimmedLine(QTextStream& stream, QString& line)

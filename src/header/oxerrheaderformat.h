@@ -29,6 +29,10 @@ inline QLatin1String moduleCodeKey() { return QLatin1String("ModuleCode"); }
 inline QLatin1String moduleNameKey() { return QLatin1String("ModuleName"); }
 inline QLatin1String textFileKey() { return QLatin1String("TextFile"); }
 inline QLatin1String textContextKey() { return QLatin1String("TextContext"); }
+inline QLatin1String endSubModulesKey() { return QLatin1String("ErrEndSubModules"); }
+inline QLatin1String endErrorCodesKey() { return QLatin1String("ErrEndErrorCodes"); }
+inline QLatin1String nameKey() { return QLatin1String("Name"); }
+inline QLatin1String textKey() { return QLatin1String("Text"); }
 
 inline QLatin1String endSubModulesMarker() { return QLatin1String("//**ErrEndSubModules"); }
 inline QLatin1String endErrorCodesMarker() { return QLatin1String("//**ErrEndErrorCodes"); }
@@ -37,6 +41,10 @@ inline QLatin1String textMarker() { return QLatin1String("//**Text:"); }
 
 inline QLatin1String successWord() { return QLatin1String("OX_ERR_SUCCESS"); }
 inline QLatin1String failWord() { return QLatin1String("OX_ERR_FAIL"); }
+
+// The sub-module that a global error-code block files under key 0.
+inline QLatin1String globalSubModuleName() { return QLatin1String("global_SubModule"); }
+inline QLatin1String globalSubModuleSymbol() { return QLatin1String("GLOBAL_SUBMODULE"); }
 // clang-format on
 
 /// The longest line a header may have, in UTF-16 code units. A longer one
@@ -46,6 +54,10 @@ constexpr int MaxLineLength = 1 << 20;
 // Every value parsed from a header fits a compiled catalogue.
 static_assert(MaxLineLength <= OxErrCompiledLimits::MaxStringLength,
               "a header line must fit a compiled string");
+
+/// Every keyword of a marker, longest first where one begins another.
+constexpr int KeywordCount = 11;
+extern const QLatin1String Keywords[KeywordCount];
 
 /// Reads the next line into line and trims it of white space at both ends, as
 /// readLine().trimmed() would, but in line's own buffer: reading a file line by
@@ -111,6 +123,18 @@ Define matchDefine(const QString& line);
 /// The common spelling (an optional 0x or 0X and one to eight hexadecimal
 /// digits) is converted here; every other word is left to Qt.
 quint32 hexValue(const QStringRef& word, bool* ok);
+
+/// The value word of a define as a code: hexadecimal (hexValue()), or one
+/// of the words OX_ERR_SUCCESS (0) and OX_ERR_FAIL (0xFFFFFFFF). False for
+/// any other word; code is then 0.
+bool defineValue(const QStringRef& word, quint32& code);
+
+/// The value of a ModuleCode marker: QString::toInt in base 16, so that
+/// blanks around it are allowed and 0x80000000 and above do not convert.
+inline int moduleCodeValue(const QStringRef& value, bool* ok)
+{
+    return value.toInt(ok, 16);
+}
 
 } // namespace OxErrHeaderFormat
 
