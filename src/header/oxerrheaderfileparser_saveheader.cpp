@@ -10,6 +10,13 @@
 
 bool OxErrHeaderFileParser::saveHeaderFile(const QString& fileName, QString& errorMessage)
 {
+    // The clock is read once, so date and time in the guard always agree.
+    return OxErrHeaderWriter::save(module, fileName, QDateTime::currentDateTime(), errorMessage);
+}
+
+bool OxErrHeaderWriter::save(const OxErrModule& module, const QString& fileName,
+                             const QDateTime& now, QString& errorMessage)
+{
     // A value with a line break would inject lines of its own into C code
     // that others compile: refuse the whole header instead.
     const QString lineBreak = OxErrHeaderWriter::findLineBreak(module);
@@ -37,8 +44,6 @@ bool OxErrHeaderFileParser::saveHeaderFile(const QString& fileName, QString& err
             errorMessage = QStringLiteral("Failed to open file '%1' for writing!").arg(fileName);
             return false;
         }
-        // The clock is read once, so date and time in the guard always agree.
-        const QDateTime now = QDateTime::currentDateTime();
         QTextStream out(&file);
         OxErrHeaderWriter::write(
             out, module,

@@ -4,6 +4,7 @@
 #include <oxerr/oxerrrecords.h>
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QTime>
 
 QT_BEGIN_NAMESPACE
@@ -26,6 +27,11 @@ QString findLineBreak(const OxErrModule& module);
 
 /// Writes the whole header for the module under the given guard name.
 void write(QTextStream& out, const OxErrModule& module, const QString& guard);
+
+/// saveHeaderFile() with the guard's date and time taken from now instead of
+/// the clock (a reproducible header, or one compared with an existing one).
+bool save(const OxErrModule& module, const QString& fileName, const QDateTime& now,
+          QString& errorMessage);
 
 } // namespace OxErrHeaderWriter
 

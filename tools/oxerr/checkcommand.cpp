@@ -1,6 +1,9 @@
 #include "command.h"
 #include "console.h"
 #include "headerdiagnosis.h"
+#include "inputfile.h"
+
+#include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QCommandLineParser>
 
@@ -14,11 +17,16 @@ Status run(const Invocation& invocation, Console& console)
     const bool werror = invocation.options.isSet(WerrorOption);
     Status status = Success;
     for (const QString& header : invocation.arguments) {
-        const HeaderDiagnosis diagnosis = diagnoseHeader(header);
-        diagnosis.report(console, header, true, werror);
+        InputFile input(header);
+        OxErrHeaderFileParser parser;
+        const HeaderDiagnosis diagnosis = diagnoseHeader(input, parser);
+        diagnosis.report(console, input.displayName(), true, werror);
         if (diagnosis.hasErrors() || (werror && diagnosis.hasWarnings()))
             status = InputError;
     }
+    const QString counts = console.findingCounts();
+    if (!counts.isNull())
+        console.commandMessage(QStringLiteral("check"), counts);
     return status;
 }
 
@@ -26,23 +34,29 @@ Status run(const Invocation& invocation, Console& console)
 
 Command checkCommand()
 {
-    Command command;
-    command.name = QStringLiteral("check");
-    command.syntax = QStringLiteral("[--werror] HEADER...");
-    command.summary = QStringLiteral("Check error headers without writing anything.");
-    command.description = QStringLiteral(
-        "Findings are written as FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT.\n"
-        "Errors: every message of the parser, a missing or unconvertible module code.\n"
-        "Warnings: what the parser accepts without a word: a marker at file level that\n"
-        "has no effect (with the block lines ignored because of it), a sub-module or\n"
-        "error value filed twice, a symbol defined twice, a second global block, and\n"
-        "module, sub-module and error values with bits outside their field.");
-    command.options = {
-        QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors."))};
-    command.minArguments = 1;
-    command.argumentName = QStringLiteral("HEADER");
-    command.run = run;
-    return command;
+    return Command{
+        QStringLiteral("check"),
+        QStringLiteral("[--werror] HEADER..."),
+        QStringLiteral("Check error headers without writing anything."),
+        QStringLiteral(
+            "Findings are written as FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT,\n"
+            "then one line with the number of errors and warnings. '-' reads a header\n"
+            "from standard input.\n"
+            "Errors: a line in a block that is no valid define (with the lines the ended\n"
+            "block drops), a define without its name or text line, an error-code block\n"
+            "for an unknown sub-module, a missing or unusable module code, defines that no\n"
+            "block takes, bytes that are no valid UTF-8 in a text.\n"
+            "Warnings: what the parser accepts although the catalogue then differs from\n"
+            "what a C reader sees: decimal-looking values (read as hexadecimal), defines\n"
+            "inside C comments, error values 0 and 0xFFFFFFFF (never filed), texts that no\n"
+            "define takes, markers without effect (with \"did you mean\"), keys given\n"
+            "twice, values and symbols filed twice, a block without its end marker, and\n"
+            "sub-module and error values with bits outside their field."),
+        {QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors."))},
+        1,
+        QStringLiteral("HEADER"),
+        false,
+        run};
 }
 
 } // namespace OxErrTool

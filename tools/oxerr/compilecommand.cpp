@@ -1,9 +1,11 @@
 #include "command.h"
 #include "console.h"
 #include "headerdiagnosis.h"
+#include "inputfile.h"
 #include "outputdirectory.h"
 
-#include "compiled/oxerrcompiledformat.h"
+#include "header/oxerrparseraccess.h"
+#include "model/oxerrcodelayout.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -14,78 +16,130 @@ namespace OxErrTool {
 namespace {
 
 const QString KeepGoingOption = QStringLiteral("keep-going");
+const QString WerrorOption = QStringLiteral("werror");
+const QString QuietOption = QStringLiteral("quiet");
 
-// Compiles one header that has no errors. Returns false after reporting why
-// nothing was written.
-bool compileHeader(const QString& header, const QString& directory,
-                   QHash<QString, QString>& written, Console& console)
+struct Run
 {
-    OxErrHeaderFileParser converter;
-    const QString baseName = converter.outputFileBaseName(header);
-    const auto earlier = written.constFind(baseName);
-    if (earlier != written.constEnd()) {
+    QString directory;
+    bool quiet = false;
+    // Output base name to the header that gave it.
+    QHash<QString, QString> written;
+};
+
+// Writes the catalogue that was checked. Returns false after reporting why
+// nothing was written.
+bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run& run,
+                    Console& console)
+{
+    const OxErrModule& module = OxErrParserAccess::module(converter);
+    const QString baseName = QString::asprintf("0x%08x", OxErrCode::bits(module.moduleCode));
+    const auto earlier = run.written.constFind(baseName);
+    if (earlier != run.written.constEnd()) {
         console.diagnostic(header, 0, QStringLiteral("error"),
                            QStringLiteral("module code %1 is also given by %2; nothing is written "
                                           "for this header")
                                .arg(baseName, *earlier));
         return false;
     }
-    const QString fileName = baseName + OxErrCompiledFormat::fileSuffix();
-    const QString path = outputPath(directory, fileName);
+    const QString path = outputPath(run.directory, baseName + QLatin1String(".err"));
     QString message;
+    // Reported against the file that could not be written, with the
+    // system's reason.
     if (!saveOutput(
             path, [&](QString& error) { return converter.saveBinaryFile(path, error); }, message)) {
-        console.diagnostic(header, 0, QStringLiteral("error"), message);
+        console.diagnostic(path, 0, QStringLiteral("error"), message);
         return false;
     }
-    written.insert(baseName, header);
-    console.out() << path << '\n';
+    run.written.insert(baseName, header);
+    if (!run.quiet)
+        console.out() << path << '\n';
     return true;
 }
 
-Status run(const Invocation& invocation, Console& console)
+QString countOf(int n, const char* one, const char* many)
 {
-    QString directory;
-    if (!outputDirectory(invocation.options, console, directory))
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+Status runCompile(const Invocation& invocation, Console& console)
+{
+    Run run;
+    if (!outputDirectory(invocation.options, console, run.directory))
         return InputError;
+    run.quiet = invocation.options.isSet(QuietOption);
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
-    Status status = Success;
-    QHash<QString, QString> written;
+    const bool werror = invocation.options.isSet(WerrorOption);
+    int compiled = 0;
+    int failed = 0;
     for (const QString& header : invocation.arguments) {
-        const HeaderDiagnosis diagnosis = diagnoseHeader(header);
-        diagnosis.report(console, header, true, false);
-        if (diagnosis.hasErrors() || !compileHeader(header, directory, written, console)) {
-            status = InputError;
-            if (!keepGoing)
-                break;
+        InputFile input(header);
+        bool ok = false;
+        if (input.holdsCompiledCatalogue()) {
+            console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
+                               QStringLiteral("this is a compiled catalogue or no header (it "
+                                              "has no '//**' marker line); nothing is written "
+                                              "for it"));
+        } else {
+            // One read: what is checked is what is written.
+            OxErrHeaderFileParser converter;
+            const HeaderDiagnosis diagnosis = diagnoseHeader(input, converter);
+            diagnosis.report(console, input.displayName(), true, werror);
+            ok = !diagnosis.hasErrors() && !(werror && diagnosis.hasWarnings()) &&
+                 writeCatalogue(converter, input.displayName(), run, console);
         }
+        if (ok) {
+            ++compiled;
+            continue;
+        }
+        ++failed;
+        if (!keepGoing)
+            break;
     }
-    return status;
+    const int skipped = invocation.arguments.size() - compiled - failed;
+    if (failed == 0 && run.quiet)
+        return Success;
+    QString summary = countOf(compiled, "header compiled", "headers compiled") +
+                      QStringLiteral(", %1 failed").arg(failed);
+    if (skipped > 0)
+        summary += QStringLiteral(", %1 not tried (stopped at the first failure; "
+                                  "--keep-going goes on)")
+                       .arg(skipped);
+    const QString counts = console.findingCounts();
+    if (!counts.isNull())
+        summary += QStringLiteral(" (%1)").arg(counts);
+    console.commandMessage(QStringLiteral("compile"), summary);
+    return failed == 0 ? Success : InputError;
 }
 
 } // namespace
 
 Command compileCommand()
 {
-    Command command;
-    command.name = QStringLiteral("compile");
-    command.syntax = QStringLiteral("[-o DIR] [--keep-going] HEADER...");
-    command.summary = QStringLiteral("Compile error headers into catalogue files (*.err).");
-    command.description =
-        QStringLiteral("Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
-                       "the path of every file written is printed. A header with an error (a\n"
-                       "parser message, no module code, or the module code of an earlier header\n"
-                       "of the same run) gets no file, and compiling stops there unless\n"
-                       "--keep-going is given. Warnings are shown as 'oxerr check' shows them.");
-    command.options = {
-        outputDirectoryOption(QStringLiteral("files")),
-        QCommandLineOption(
-            KeepGoingOption,
-            QStringLiteral("Compile the other headers after a header with errors."))};
-    command.minArguments = 1;
-    command.argumentName = QStringLiteral("HEADER");
-    command.run = run;
-    return command;
+    return Command{
+        QStringLiteral("compile"),
+        QStringLiteral("[-o DIR] [--keep-going] [--werror] [-q] HEADER..."),
+        QStringLiteral("Compile error headers into catalogue files (*.err)."),
+        QStringLiteral(
+            "Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
+            "the path of every file written is printed; a last line on standard error\n"
+            "says how many headers were compiled and how many failed. Each header is read\n"
+            "once ('-' reads standard input) and checked as 'oxerr check' checks it; a\n"
+            "header with an error (or, with --werror, a warning) gets no file, nor does a\n"
+            "header with the module code of an earlier one of the same run. Compiling\n"
+            "stops at the first such header unless --keep-going is given."),
+        {outputDirectoryOption(QStringLiteral("files")),
+         QCommandLineOption(
+             KeepGoingOption,
+             QStringLiteral("Compile the other headers after a header with errors.")),
+         QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors.")),
+         QCommandLineOption({QStringLiteral("q"), QuietOption},
+                            QStringLiteral("Print nothing but findings; on success nothing "
+                                           "at all when there are none."))},
+        1,
+        QStringLiteral("HEADER"),
+        false,
+        runCompile};
 }
 
 } // namespace OxErrTool

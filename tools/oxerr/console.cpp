@@ -20,15 +20,41 @@ void Console::message(const QString& text)
     m_err.flush();
 }
 
+void Console::commandMessage(const QString& command, const QString& text)
+{
+    m_out.flush();
+    m_err << "oxerr " << command << ": " << text << '\n';
+    m_err.flush();
+}
+
 void Console::diagnostic(const QString& file, int line, const QString& severity,
                          const QString& text)
 {
+    if (severity == QLatin1String("error"))
+        ++m_errors;
+    else if (severity == QLatin1String("warning"))
+        ++m_warnings;
     m_out.flush();
     m_err << file;
     if (line > 0)
         m_err << ':' << line;
     m_err << ": " << severity << ": " << text << '\n';
     m_err.flush();
+}
+
+QString Console::findingCounts() const
+{
+    const auto count = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    if (m_errors > 0 && m_warnings > 0)
+        return count(m_errors, "error", "errors") + QStringLiteral(" and ") +
+               count(m_warnings, "warning", "warnings");
+    if (m_errors > 0)
+        return count(m_errors, "error", "errors");
+    if (m_warnings > 0)
+        return count(m_warnings, "warning", "warnings");
+    return QString();
 }
 
 Status Console::usageError(const QString& command, const QString& problem)

@@ -18,8 +18,13 @@ public:
 
     /// "oxerr: TEXT" on standard error.
     void message(const QString& text);
+    /// "oxerr COMMAND: TEXT" on standard error.
+    void commandMessage(const QString& command, const QString& text);
     /// "FILE:LINE: SEVERITY: TEXT", without ":LINE" when line is 0.
     void diagnostic(const QString& file, int line, const QString& severity, const QString& text);
+    /// The errors and warnings written so far, e.g. "2 errors and 1 warning";
+    /// a null string when there were none.
+    QString findingCounts() const;
     /// One line on standard error: what is wrong with the command line and
     /// where to read about it. Returns UsageError.
     Status usageError(const QString& command, const QString& problem);
@@ -27,6 +32,8 @@ public:
 private:
     QTextStream m_out;
     QTextStream m_err;
+    int m_errors = 0;
+    int m_warnings = 0;
 };
 
 } // namespace OxErrTool

@@ -1,14 +1,19 @@
 #include "command.h"
 #include "console.h"
+#include "inputfile.h"
 #include "outputdirectory.h"
 
-#include "compiled/oxerrcompiledformat.h"
+#include "header/oxerrheaderwriter.h"
 #include "header/oxerrparseraccess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 
@@ -45,8 +50,78 @@ QString shownName(const QString& name)
     return shown + QLatin1Char('\'');
 }
 
-bool decompile(const QString& file, const QString& directory, QHash<QString, QString>& written,
-               Console& console)
+const QString ForceOption = QStringLiteral("force");
+
+struct Run
+{
+    QString directory;
+    bool force = false;
+    // The guard's date and time, one for the whole run.
+    QDateTime at;
+    // Header base name to the file that gave it.
+    QHash<QString, QString> written;
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// SOURCE_DATE_EPOCH (seconds since 1970, UTC) makes regenerated headers
+// reproducible; without it the guard holds the local time of the run.
+bool guardTime(Console& console, QDateTime& at)
+{
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (epoch.isNull()) {
+        at = QDateTime::currentDateTime();
+        return true;
+    }
+    bool ok = false;
+    const qlonglong seconds = epoch.toLongLong(&ok);
+    if (!ok || seconds < 0) {
+        console.message(QStringLiteral("SOURCE_DATE_EPOCH '%1' is no number of seconds since "
+                                       "1970; unset it or give a number such as 1700000000")
+                            .arg(QString::fromLocal8Bit(epoch)));
+        return false;
+    }
+    at = QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+    return true;
+}
+
+// An existing header that differs from what would be written is kept unless
+// --force is given: it may be the hand-written source of the catalogue.
+bool mayWrite(const OxErrModule& module, const QString& path, const QString& file, Run& run,
+              bool& unchanged, Console& console)
+{
+    unchanged = false;
+    // Only a regular file is compared; the save refuses links and special
+    // files itself.
+    const QFileInfo target(path);
+    if (run.force || target.isSymLink() || !target.isFile())
+        return true;
+    QTemporaryDir scratch;
+    QString message;
+    const QString rendered = scratch.filePath(QFileInfo(path).fileName());
+    if (!scratch.isValid() || !OxErrHeaderWriter::save(module, rendered, run.at, message)) {
+        console.diagnostic(path, 0, QStringLiteral("error"),
+                           QStringLiteral("exists and cannot be compared with the header made "
+                                          "from %1; nothing is written (--force replaces it)")
+                               .arg(file));
+        return false;
+    }
+    if (contentOf(rendered) == contentOf(path)) {
+        unchanged = true;
+        return true;
+    }
+    console.diagnostic(path, 0, QStringLiteral("error"),
+                       QStringLiteral("exists and differs from the header made from %1; it is "
+                                      "kept (--force replaces it)")
+                           .arg(file));
+    return false;
+}
+
+bool decompile(const QString& file, Run& run, Console& console)
 {
     const QString error = QStringLiteral("error");
     OxErrHeaderFileParser converter;
@@ -65,8 +140,8 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
                                .arg(shownName(baseName)));
         return false;
     }
-    const auto earlier = written.constFind(baseName);
-    if (earlier != written.constEnd()) {
+    const auto earlier = run.written.constFind(baseName);
+    if (earlier != run.written.constEnd()) {
         console.diagnostic(file, 0, error,
                            QStringLiteral("header %1.h is also made from %2; nothing is written "
                                           "for this file")
@@ -74,32 +149,41 @@ bool decompile(const QString& file, const QString& directory, QHash<QString, QSt
         return false;
     }
     const QString fileName = baseName + QLatin1String(".h");
-    const QString path = outputPath(directory, fileName);
-    if (!saveOutput(
-            path, [&](QString& error) { return converter.saveHeaderFile(path, error); }, message)) {
-        console.diagnostic(file, 0, error, message);
+    const QString path = outputPath(run.directory, fileName);
+    const OxErrModule& module = OxErrParserAccess::module(converter);
+    bool unchanged = false;
+    if (!mayWrite(module, path, file, run, unchanged, console))
+        return false;
+    if (!unchanged &&
+        !saveOutput(
+            path, [&](QString& failure) { return OxErrHeaderWriter::save(module, path, run.at, failure); },
+            message)) {
+        console.diagnostic(path, 0, error, message);
         return false;
     }
-    written.insert(baseName, file);
+    run.written.insert(baseName, file);
     console.out() << path << '\n';
     return true;
 }
 
 Status run(const Invocation& invocation, Console& console)
 {
+    // Told by content: a header named *.err is still a header.
     for (const QString& file : invocation.arguments) {
-        if (!OxErrCompiledFormat::hasFileSuffix(file))
+        const InputFile input(file);
+        if (input.isRegularFile() && !input.holdsCompiledCatalogue())
             return console.usageError(
                 QStringLiteral("decompile"),
-                QStringLiteral("'%1' is no compiled catalogue (*.err)").arg(file));
+                QStringLiteral("'%1' is a header, no compiled catalogue").arg(file));
     }
-    QString directory;
-    if (!outputDirectory(invocation.options, console, directory))
+    Run run;
+    run.force = invocation.options.isSet(ForceOption);
+    if (!guardTime(console, run.at) ||
+        !outputDirectory(invocation.options, console, run.directory))
         return InputError;
     Status status = Success;
-    QHash<QString, QString> written;
     for (const QString& file : invocation.arguments) {
-        if (!decompile(file, directory, written, console))
+        if (!decompile(file, run, console))
             status = InputError;
     }
     return status;
@@ -109,18 +193,23 @@ Status run(const Invocation& invocation, Console& console)
 
 Command decompileCommand()
 {
-    Command command;
-    command.name = QStringLiteral("decompile");
-    command.syntax = QStringLiteral("[-o DIR] FILE.err...");
-    command.summary = QStringLiteral("Turn compiled catalogues back into error headers.");
-    command.description =
-        QStringLiteral("Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
-                       "it was compiled from; the path of every header written is printed.");
-    command.options = {outputDirectoryOption(QStringLiteral("headers"))};
-    command.minArguments = 1;
-    command.argumentName = QStringLiteral("FILE.err");
-    command.run = run;
-    return command;
+    return Command{
+        QStringLiteral("decompile"),
+        QStringLiteral("[-o DIR] [--force] FILE.err..."),
+        QStringLiteral("Turn compiled catalogues back into error headers."),
+        QStringLiteral(
+            "Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
+            "it was compiled from; the path of every header written is printed. An\n"
+            "existing header that differs is kept (it may be the hand-written source)\n"
+            "unless --force is given. The guard line holds the date and time of the run,\n"
+            "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set."),
+        {outputDirectoryOption(QStringLiteral("headers")),
+         QCommandLineOption(ForceOption,
+                            QStringLiteral("Replace existing headers that differ."))},
+        1,
+        QStringLiteral("FILE.err"),
+        false,
+        run};
 }
 
 } // namespace OxErrTool

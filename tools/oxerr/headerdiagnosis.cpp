@@ -1,11 +1,12 @@
 #include "headerdiagnosis.h"
 
 #include "console.h"
+#include "inputfile.h"
+
+#include "header/oxerrparseraccess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
-#include <QtCore/QFile>
-#include <QtCore/QTextStream>
 
 #include <algorithm>
 #include <limits>
@@ -37,47 +38,22 @@ void HeaderDiagnosis::report(Console& console, const QString& file, bool showWar
     }
 }
 
-HeaderDiagnosis diagnoseHeader(const QString& path)
-{
-    OxErrHeaderFileParser parser;
-    return diagnoseHeader(path, parser);
-}
-
-HeaderDiagnosis diagnoseHeader(const QString& path, OxErrHeaderFileParser& parser)
+HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser)
 {
     HeaderDiagnosis result;
-    QString message;
-    const bool parsed = parser.parseHeaderFile(path, message);
-    result.parsed = parsed;
-
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.diagnostics.append(Diagnostic{Diagnostic::Error, 0, file.errorString()});
+    QString reason;
+    if (!input.open(reason)) {
+        result.diagnostics.append(Diagnostic{Diagnostic::Error, 0, reason});
         return result;
     }
-    QTextStream stream(&file);
-    HeaderLinter linter(path);
-    linter.lint(stream);
+    result.opened = true;
+    HeaderLinter linter;
+    // The linter words the parser's failures itself, at their lines.
+    QString parserMessage;
+    result.parsed = OxErrParserAccess::parseHeader(parser, input.device(), input.parseName(),
+                                                   &linter, parserMessage);
+    linter.finish(result.parsed, parser.isValid());
     result.diagnostics = linter.diagnostics();
-
-    // The parser keeps the message of its last failure. Where the linter
-    // placed that failure, its line is known; otherwise it stands unlocated.
-    if (!message.isEmpty() && message != linter.lastParserMessage())
-        result.diagnostics.append(Diagnostic{Diagnostic::Error, 0, message});
-    if (!parsed && !linter.stopped())
-        result.diagnostics.append(Diagnostic{
-            Diagnostic::Error, 0, QStringLiteral("the parser stopped before the end of the file")});
-    if (parsed && !parser.isValid()) {
-        if (linter.moduleCodeLine() > 0)
-            result.diagnostics.append(
-                Diagnostic{Diagnostic::Error, linter.moduleCodeLine(),
-                           QStringLiteral("module code 0 gives no valid module")});
-        else
-            result.diagnostics.append(
-                Diagnostic{Diagnostic::Error, 0,
-                           QStringLiteral("no module code (the header has no '//**ModuleCode:' "
-                                          "marker)")});
-    }
 
     std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) {

@@ -8,6 +8,7 @@ class OxErrHeaderFileParser;
 namespace OxErrTool {
 
 class Console;
+class InputFile;
 
 /// Everything the tool has to say about one header: the faults that make it
 /// unusable (errors) and those the parser accepts silently (warnings).
@@ -18,6 +19,8 @@ struct HeaderDiagnosis
     /// The parser's own result: false when the file could not be opened or
     /// its module code did not convert.
     bool parsed = false;
+    /// Whether the file could be read at all.
+    bool opened = false;
 
     bool hasErrors() const;
     bool hasWarnings() const;
@@ -28,12 +31,9 @@ struct HeaderDiagnosis
                 bool warningsAsErrors) const;
 };
 
-/// Parses the header into parser and lints it. Every message of the parser
-/// is an error, at its line where the linter places it; so is a header
-/// without a usable module code.
-HeaderDiagnosis diagnoseHeader(const QString& path, OxErrHeaderFileParser& parser);
-/// The same with a parser of its own, for a caller that needs only the findings.
-HeaderDiagnosis diagnoseHeader(const QString& path);
+/// Parses the header into parser, once, and gathers the findings about each
+/// of its lines on the way.
+HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser);
 
 } // namespace OxErrTool
 

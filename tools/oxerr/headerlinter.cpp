@@ -1,34 +1,63 @@
 #include "headerlinter.h"
 
+#include "output.h"
+
 #include "header/oxerrheaderformat.h"
 #include "model/oxerrcodelayout.h"
 
-#include <QtCore/QTextStream>
+#include <algorithm>
 
 using namespace OxErrHeaderFormat;
 
 namespace OxErrTool {
 namespace {
 
-QString hex(quint32 value)
+QString quotedLine(const QString& text)
 {
-    return QString::asprintf("0x%08X", value);
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-// Every keyword of the format, longest first where one begins another.
-const QLatin1String KnownKeywords[] = {QLatin1String("ErrBeginGlobalErrorCodes"),
-                                       QLatin1String("ErrBeginSubModules"),
-                                       QLatin1String("ErrBeginErrorCodes"),
-                                       QLatin1String("ErrEndSubModules"),
-                                       QLatin1String("ErrEndErrorCodes"),
-                                       QLatin1String("ModuleCode"),
-                                       QLatin1String("ModuleName"),
-                                       QLatin1String("TextContext"),
-                                       QLatin1String("TextFile"),
-                                       QLatin1String("Name"),
-                                       QLatin1String("Text")};
+// Letters to change, add or drop to turn one word into the other, ignoring case.
+int editDistance(const QString& a, const QString& b)
+{
+    QVector<int> row(b.size() + 1);
+    for (int j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (int i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = i;
+        for (int j = 1; j <= b.size(); ++j) {
+            const int above = row[j];
+            const bool same = a.at(i - 1).toLower() == b.at(j - 1).toLower();
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
 
-bool isValueKey(const QString& keyword)
+// The keyword that word misspells (other case, one or two letters off; one
+// for short keywords), or a null string.
+QString nearKeyword(const QString& word)
+{
+    for (const QLatin1String& known : Keywords) {
+        if (word.compare(known, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    for (const QLatin1String& known : Keywords) {
+        const int allowed = known.size() > 4 ? 2 : 1;
+        if (editDistance(word, known) <= allowed)
+            return known;
+    }
+    return QString();
+}
+
+bool isKeyword(const QString& word)
+{
+    return std::find(std::begin(Keywords), std::end(Keywords), word) != std::end(Keywords);
+}
+
+bool isValueKey(const QStringRef& keyword)
 {
     return keyword == moduleCodeKey() || keyword == moduleNameKey() || keyword == textFileKey() ||
            keyword == textContextKey();
@@ -37,13 +66,12 @@ bool isValueKey(const QString& keyword)
 // Why a marker with a keyword the parser does not act on has no effect.
 QString describeUnknownKeyword(const QString& keyword)
 {
-    for (const QLatin1String& known : KnownKeywords) {
-        if (keyword.compare(known, Qt::CaseInsensitive) == 0)
-            return QStringLiteral("marker keyword '%1' has no effect (keywords are case-sensitive: "
-                                  "'%2')")
-                .arg(keyword, known);
-    }
-    for (const QLatin1String& known : KnownKeywords) {
+    const QString near = nearKeyword(keyword);
+    if (!near.isNull())
+        return QStringLiteral("marker keyword '%1' has no effect; did you mean '%2'? (keywords "
+                              "are case-sensitive)")
+            .arg(keyword, near);
+    for (const QLatin1String& known : Keywords) {
         if (keyword.startsWith(known, Qt::CaseInsensitive))
             return QStringLiteral("marker keyword '%1' has no effect (the keyword is '%2' with "
                                   "more letters after it)")
@@ -52,13 +80,19 @@ QString describeUnknownKeyword(const QString& keyword)
     return QStringLiteral("unknown marker keyword '%1' has no effect").arg(keyword);
 }
 
-QString describeLines(int first, int last)
+QString describeLines(int first, int last, int defines)
 {
     if (first == 0)
         return QString();
-    if (first == last)
-        return QStringLiteral("; line %1 of its block is ignored").arg(first);
-    return QStringLiteral("; lines %1-%2 of its block are ignored").arg(first).arg(last);
+    QString text = first == last ? QStringLiteral("; line %1 of its block is ignored").arg(first)
+                                 : QStringLiteral("; lines %1-%2 of its block are ignored")
+                                       .arg(first)
+                                       .arg(last);
+    if (defines == 1)
+        text += QStringLiteral(" (1 define dropped)");
+    else if (defines > 1)
+        text += QStringLiteral(" (%1 defines dropped)").arg(defines);
+    return text;
 }
 
 QString errorCount(int count)
@@ -70,228 +104,309 @@ QString errorCount(int count)
     return QStringLiteral(" and its %1 error codes").arg(count);
 }
 
+bool isDecimalWord(const QStringRef& word)
+{
+    return word.size() >= 2 && std::all_of(word.begin(), word.end(), [](QChar c) {
+               return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+           });
+}
+
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+// What a line that the parser cannot take as a define is, in a C reader's
+// words.
+QString describeInvalidDefine(const QString& text, bool inComment)
+{
+    if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*')))
+        return QStringLiteral("a C comment");
+    const Define define = matchDefine(text);
+    if (define.symbol.isNull())
+        return text.startsWith(QLatin1Char('#')) ? QStringLiteral("a preprocessor line")
+                                                 : QStringLiteral("no #define");
+    if (define.symbol.isEmpty())
+        return QStringLiteral("a #define without a name");
+    const QStringRef rest = text.midRef(define.symbol.position() + define.symbol.size()).trimmed();
+    if (rest.isEmpty() || rest.startsWith(QLatin1String("//")) ||
+        rest.startsWith(QLatin1String("/*")))
+        return QStringLiteral("a #define without a value");
+    if (rest.startsWith(QLatin1Char('(')))
+        return QStringLiteral("a parenthesised or cast value");
+    const QStringRef word = define.value;
+    const QStringRef after = text.midRef(word.position() + word.size()).trimmed();
+    if (!word.isEmpty() && after.startsWith(QLatin1Char('(')))
+        return QStringLiteral("a macro call");
+    if (!word.isEmpty() && isIdentifierStart(word.at(0)))
+        return QStringLiteral("an alias of another symbol");
+    // A number with a C suffix: 0x1L, 0x80000002UL.
+    int digits = word.size();
+    while (digits > 0 && QStringLiteral("uUlL").contains(word.at(digits - 1)))
+        --digits;
+    bool converted = false;
+    hexValue(word.left(digits), &converted);
+    if (digits > 0 && digits < word.size() && converted)
+        return QStringLiteral("a C suffix '%1'").arg(word.mid(digits).toString());
+    if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu &&
+        converted)
+        return QStringLiteral("a value beyond 32 bits");
+    return QStringLiteral("a value that is no hexadecimal number");
+}
+
 } // namespace
 
-HeaderLinter::HeaderLinter(const QString& sourceName) : m_sourceName(sourceName) {}
-
-void HeaderLinter::lint(QTextStream& stream)
+void HeaderLinter::line(const OxErrHeaderLine& line)
 {
-    while (!m_stopped && !stream.atEnd())
-        fileLevelLine(stream, nextLine(stream));
-    finishIgnoredBlock();
-    checkErrorValues();
+    m_lastLine = line.number;
+    checkEncoding(line);
+    m_lineInComment = inComment(*line.text);
+    if ((line.kind == OxErrHeaderLine::Filed || line.kind == OxErrHeaderLine::NotFiled) &&
+        m_lineInComment)
+        warning(line.number, QStringLiteral("define of %1 inside a C comment is filed all the "
+                                            "same, though a C compiler never sees it: %2")
+                                 .arg(line.symbol.toString(), quotedLine(*line.text)));
+    if (line.block == OxErrHeaderLine::FileLevel)
+        fileLevelLine(line);
+    else
+        blockLine(line);
 }
 
-QString HeaderLinter::nextLine(QTextStream& stream)
+void HeaderLinter::fileLevelLine(const OxErrHeaderLine& line)
 {
-    ++m_line;
-    return stream.readLine().trimmed();
+    switch (line.kind) {
+    case OxErrHeaderLine::Marker:
+        finishDropped();
+        marker(line);
+        return;
+    case OxErrHeaderLine::InactiveMarker:
+        inactiveMarker(line);
+        return;
+    default:
+        break;
+    }
+    if (m_dropped.startLine > 0) {
+        extendDropped(*line.text);
+        return;
+    }
+    const Define define = matchDefine(*line.text);
+    if (!define.symbol.isEmpty() && !define.value.isEmpty() && !m_lineInComment) {
+        if (m_strayDefines++ == 0)
+            m_firstStrayDefine = line.number;
+        m_lastStrayDefine = line.number;
+    }
 }
 
-void HeaderLinter::fileLevelLine(QTextStream& stream, const QString& line)
+void HeaderLinter::marker(const OxErrHeaderLine& line)
 {
-    if (!line.startsWith(markerPrefix())) {
-        if (m_ignored.markerLine > 0)
-            extendIgnoredBlock();
+    const QString keyword = line.keyword.toString();
+    if (line.keyword == beginSubModules()) {
+        m_openBlockLine = line.number;
         return;
     }
-    const QString keyword = markerKeyword(line).toString();
-    QStringRef value;
-    const bool hasValue = markerValue(line, value);
-    const bool acts = keyword == beginSubModules() || keyword == beginGlobalErrorCodes() ||
-                      ((keyword == beginErrorCodes() || isValueKey(keyword)) && hasValue);
-    if (!acts) {
-        inactiveMarker(keyword);
+    if (line.keyword == beginGlobalErrorCodes()) {
+        globalBlock(line.number);
+        m_openBlockLine = line.number;
         return;
     }
-    finishIgnoredBlock();
-    m_afterFailure = false;
-    if (keyword == beginSubModules()) {
-        subModuleBlock(stream);
-    } else if (keyword == beginGlobalErrorCodes()) {
-        globalBlock(stream);
-    } else if (keyword == beginErrorCodes()) {
-        subModuleErrorBlock(stream, value.toString());
-    } else if (keyword == moduleCodeKey()) {
-        bool converted = false;
-        m_moduleCode = value.toInt(&converted, 16);
-        m_moduleCodeLine = m_line;
-        if (!converted) {
-            error(m_line, QStringLiteral("module code '%1' does not convert to a number; nothing "
-                                         "after this line is read")
-                              .arg(value.toString()));
-            m_stopped = true;
-            return;
+    if (line.keyword == beginErrorCodes()) {
+        if (line.failure == OxErrHeaderLine::UnknownSubModule) {
+            QString text = QStringLiteral("'%1' names no sub-module filed before it")
+                               .arg(line.text->section(QLatin1Char(':'), 0, 0) +
+                                    QLatin1Char(':') + line.value.toString());
+            if (line.value.trimmed() != line.value)
+                text += QStringLiteral(" (mind the blanks around the symbol)");
+            dropLines(line.number, Diagnostic::Error,
+                      text + QStringLiteral(": its block is not read"));
+        } else {
+            m_openBlockLine = line.number;
         }
-        const quint32 code = OxErrCode::bits(m_moduleCode);
-        if (code != OxErrCode::moduleCode(code))
-            warning(m_line, QStringLiteral("module code %1 has bits outside the module field %2; "
-                                           "the database seeks its codes under %3")
-                                .arg(hex(code), hex(OxErrCode::ModuleMask),
-                                     hex(OxErrCode::moduleCode(code))));
+        return;
     }
+
+    // ModuleCode, ModuleName, TextFile, TextContext: the last one counts.
+    const auto earlier = m_keyLines.constFind(keyword);
+    if (earlier != m_keyLines.constEnd())
+        warning(line.number, QStringLiteral("'//**%1' is given again; its value replaces the one "
+                                            "at line %2")
+                                 .arg(keyword)
+                                 .arg(*earlier));
+    m_keyLines.insert(keyword, line.number);
+    if (line.keyword != moduleCodeKey())
+        return;
+    m_moduleCodeLine = line.number;
+    m_moduleCode = line.code;
+    if (line.failure == OxErrHeaderLine::BadModuleCode) {
+        error(line.number, QStringLiteral("module code '%1' does not convert to a number; nothing "
+                                          "after this line is read")
+                               .arg(line.value.toString()));
+        return;
+    }
+    if (line.code != OxErrCode::moduleCode(line.code))
+        error(line.number,
+              QStringLiteral("module code %1 has bits outside the module field %2: its file "
+                             "would be named %3.err, but the database seeks %4.err; write "
+                             "'//**ModuleCode:%4'")
+                  .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask),
+                       QString::asprintf("0x%08x", line.code),
+                       QString::asprintf("0x%08x", OxErrCode::moduleCode(line.code))));
 }
 
-// A marker line at file level that the parser passes over. Reports it unless
-// it belongs to a block that was already reported.
-void HeaderLinter::inactiveMarker(const QString& keyword)
+// A marker line at file level that the parser passes over.
+void HeaderLinter::inactiveMarker(const OxErrHeaderLine& line)
 {
+    const QString keyword = line.keyword.toString();
     const bool looksLikeBegin = keyword.startsWith(QLatin1String("ErrBegin"), Qt::CaseInsensitive);
     const bool looksLikeEnd = keyword.startsWith(QLatin1String("ErrEnd"), Qt::CaseInsensitive);
-    if (m_ignored.markerLine > 0) {
+    if (m_dropped.startLine > 0) {
         if (!looksLikeBegin) {
-            extendIgnoredBlock();
+            extendDropped(*line.text);
             if (looksLikeEnd)
-                finishIgnoredBlock();
+                finishDropped();
             return;
         }
-        finishIgnoredBlock();
+        finishDropped();
     }
-    if (m_afterFailure) {
-        // The rest of a failed block, which the parser reads at file level.
-        if (looksLikeEnd)
-            m_afterFailure = false;
+    if (keyword.isEmpty()) {
+        // "//**" followed by no letter is decoration ("//*****"), unless a
+        // keyword follows after blanks.
+        const QString rest = line.text->mid(markerPrefix().size()).trimmed();
+        int letters = 0;
+        while (letters < rest.size() && rest.at(letters).isLetter())
+            ++letters;
+        const QString word = rest.left(letters);
+        const QString near = word.isEmpty() ? QString() : nearKeyword(word);
+        if (!near.isNull())
+            warning(line.number, QStringLiteral("a blank after '//**' makes this line no marker; "
+                                                "write '//**%1'")
+                                     .arg(rest.left(letters) == near ? rest : near));
         return;
     }
-    // "//**" followed by no letter at all is taken as decoration ("//*****").
-    if (keyword.isEmpty())
-        return;
 
     QString text;
-    if (keyword == QLatin1String("ErrEndSubModules") ||
-        keyword == QLatin1String("ErrEndErrorCodes"))
+    if (keyword == endSubModulesKey() || keyword == endErrorCodesKey())
         text = QStringLiteral("end marker '//**%1' outside a block has no effect").arg(keyword);
-    else if (keyword == QLatin1String("Name"))
+    else if (keyword == nameKey())
         text = QStringLiteral("name line outside a sub-module block has no effect");
-    else if (keyword == QLatin1String("Text"))
+    else if (keyword == textKey())
         text = QStringLiteral("text line outside an error-code block has no effect");
     else if (keyword == beginErrorCodes())
         text = QStringLiteral("'//**ErrBeginErrorCodes' without a colon opens no block");
-    else if (isValueKey(keyword))
+    else if (isValueKey(line.keyword))
         text =
             QStringLiteral("'//**%1' without a colon after the keyword has no effect").arg(keyword);
+    else if (isKeyword(keyword))
+        text = QStringLiteral("marker '//**%1' has no effect here").arg(keyword);
     else
         text = describeUnknownKeyword(keyword);
 
-    if (looksLikeBegin) {
-        m_ignored.markerLine = m_line;
-        m_ignored.text = text;
-        m_ignored.firstLine = 0;
-        m_ignored.lastLine = 0;
-    } else {
-        warning(m_line, text);
-    }
+    if (looksLikeBegin)
+        dropLines(line.number, Diagnostic::Warning, text);
+    else
+        warning(line.number, text);
 }
 
-void HeaderLinter::extendIgnoredBlock()
+void HeaderLinter::blockLine(const OxErrHeaderLine& line)
 {
-    if (m_ignored.firstLine == 0)
-        m_ignored.firstLine = m_line;
-    m_ignored.lastLine = m_line;
-}
-
-void HeaderLinter::finishIgnoredBlock()
-{
-    if (m_ignored.markerLine == 0)
+    const bool subModuleBlock = line.block == OxErrHeaderLine::SubModuleBlock;
+    switch (line.kind) {
+    case OxErrHeaderLine::BlockEnd:
+        takePending(QStringLiteral("before the end of its block"));
+        m_openBlockLine = 0;
         return;
-    warning(m_ignored.markerLine,
-            m_ignored.text + describeLines(m_ignored.firstLine, m_ignored.lastLine));
-    m_ignored = IgnoredBlock();
-}
-
-void HeaderLinter::subModuleBlock(QTextStream& stream)
-{
-    QString pendingName;
-    while (!stream.atEnd()) {
-        const QString line = nextLine(stream);
-        switch (classifyBlockLine(line, endSubModulesMarker(), nameMarker())) {
-        case BlockLine::End:
-            return;
-        case BlockLine::Skip:
-            break;
-        case BlockLine::PendingText:
-            pendingName = pendingText(line, nameMarker()).trimmed().toString();
-            break;
-        case BlockLine::Define: {
-            quint32 value = 0;
-            QString symbol;
-            if (!define(line, value, symbol))
-                return;
-            if (pendingName.isEmpty()) {
-                parserError(m_line, QStringLiteral("File: %1, sub module text is missing for %2")
-                                        .arg(m_sourceName, symbol));
-                return;
-            }
-            defineSymbol(symbol);
-            if (value != OxErrCode::subModuleKey(value))
-                warning(m_line, QStringLiteral("sub-module value %1 of %2 has bits outside the "
-                                               "sub-module field %3")
-                                    .arg(hex(value), symbol, hex(OxErrCode::SubModuleMask)));
-            const auto earlier = m_subModules.constFind(value);
-            if (earlier != m_subModules.constEnd())
-                warning(m_line,
-                        QStringLiteral("sub-module value %1 of %2 replaces %3 filed at line %4%5")
-                            .arg(hex(value), symbol, earlier->filed.symbol)
-                            .arg(earlier->filed.line)
-                            .arg(errorCount(earlier->errors.size())));
-            m_subModules.insert(value, SubModule{Filed{symbol, m_line}, pendingName, {}});
-            pendingName.clear();
-            break;
-        }
-        }
+    case OxErrHeaderLine::PendingText:
+        takePending(QStringLiteral("before the %1 at line %2 replaces it")
+                        .arg(subModuleBlock ? QStringLiteral("name") : QStringLiteral("text"))
+                        .arg(line.number));
+        m_pending = Pending{line.number, line.pendingText.toString()};
+        return;
+    case OxErrHeaderLine::Filed:
+        checkValueWord(line);
+        filed(line);
+        m_pending = Pending();
+        return;
+    case OxErrHeaderLine::NotFiled:
+        checkValueWord(line);
+        defineSymbol(line.symbol.toString(), line.number);
+        takePending(QStringLiteral("since %1 at line %2 files nothing")
+                        .arg(line.symbol.toString())
+                        .arg(line.number));
+        if (line.valueWord != successWord() && line.valueWord != failWord())
+            warning(line.number,
+                    QStringLiteral("error value %1 of %2 files nothing: 0 and 0xFFFFFFFF are "
+                                   "never filed as errors (write %3 to say that it is meant)")
+                        .arg(hexCode(line.code), line.symbol.toString(),
+                             line.code == 0 ? successWord() : failWord()));
+        return;
+    case OxErrHeaderLine::Failed:
+        checkValueWord(line);
+        failed(line);
+        return;
+    default:
+        return;
     }
 }
 
-void HeaderLinter::errorCodeBlock(QTextStream& stream, quint32 subModuleKey)
+void HeaderLinter::filed(const OxErrHeaderLine& line)
 {
-    QString pending;
-    while (!stream.atEnd()) {
-        const QString line = nextLine(stream);
-        switch (classifyBlockLine(line, endErrorCodesMarker(), textMarker())) {
-        case BlockLine::End:
-            return;
-        case BlockLine::Skip:
-            break;
-        case BlockLine::PendingText:
-            pending = pendingText(line, textMarker()).trimmed().toString();
-            break;
-        case BlockLine::Define: {
-            quint32 value = 0;
-            QString symbol;
-            if (!define(line, value, symbol))
-                return;
-            if (OxErrCode::isReservedCode(value)) {
-                defineSymbol(symbol);
-                pending.clear();
-                break;
-            }
-            if (pending.isEmpty()) {
-                parserError(m_line, QStringLiteral("File: %1, error text is missing for %2")
-                                        .arg(m_sourceName, symbol));
-                return;
-            }
-            defineSymbol(symbol);
-            SubModule& subModule = m_subModules[subModuleKey];
-            const auto earlier = subModule.errors.constFind(value);
-            if (earlier != subModule.errors.constEnd())
-                warning(m_line, QStringLiteral("error value %1 of %2 replaces %3 filed at line %4 "
-                                               "in sub-module %5 (%6)")
-                                    .arg(hex(value), symbol, earlier->symbol)
-                                    .arg(earlier->line)
-                                    .arg(hex(subModuleKey), subModule.filed.symbol));
-            subModule.errors.insert(value, Filed{symbol, m_line});
-            m_errorValues.append(ErrorValue{value, subModuleKey, m_line});
-            pending.clear();
-            break;
-        }
-        }
+    const QString symbol = line.symbol.toString();
+    const quint32 value = line.code;
+    defineSymbol(symbol, line.number);
+    ++m_filedLines;
+    if (line.block == OxErrHeaderLine::SubModuleBlock) {
+        if (value != OxErrCode::subModuleKey(value))
+            warning(line.number, QStringLiteral("sub-module value %1 of %2 has bits outside the "
+                                                "sub-module field %3")
+                                     .arg(hexCode(value), symbol, hexCode(OxErrCode::SubModuleMask)));
+        const auto earlier = m_subModules.constFind(value);
+        if (earlier != m_subModules.constEnd())
+            warning(line.number,
+                    QStringLiteral("sub-module value %1 of %2 replaces %3 filed at line %4%5")
+                        .arg(hexCode(value), symbol, earlier->filed.symbol)
+                        .arg(earlier->filed.line)
+                        .arg(errorCount(earlier->errors.size())));
+        m_subModules.insert(value, SubModule{Filed{symbol, line.number}, m_pending.text, {}});
+        return;
     }
+    SubModule& subModule = m_subModules[line.subModuleKey];
+    const auto earlier = subModule.errors.constFind(value);
+    if (earlier != subModule.errors.constEnd())
+        warning(line.number, QStringLiteral("error value %1 of %2 replaces %3 filed at line %4 "
+                                            "in sub-module %5 (%6)")
+                                 .arg(hexCode(value), symbol, earlier->symbol)
+                                 .arg(earlier->line)
+                                 .arg(hexCode(line.subModuleKey), subModule.filed.symbol));
+    subModule.errors.insert(value, Filed{symbol, line.number});
+    m_errorValues.append(ErrorValue{value, line.subModuleKey, line.number});
 }
 
-void HeaderLinter::globalBlock(QTextStream& stream)
+void HeaderLinter::failed(const OxErrHeaderLine& line)
 {
-    const QString globalName = QStringLiteral("global_SubModule");
-    const QString globalSymbol = QStringLiteral("GLOBAL_SUBMODULE");
+    QString text;
+    switch (line.failure) {
+    case OxErrHeaderLine::MissingName:
+        text = QStringLiteral("sub-module %1 has no '//**Name:' line before it")
+                   .arg(line.symbol.toString());
+        break;
+    case OxErrHeaderLine::MissingText:
+        text = QStringLiteral("error %1 has no '//**Text:' line before it")
+                   .arg(line.symbol.toString());
+        break;
+    default:
+        text = QStringLiteral("line is no valid define (%1): %2")
+                   .arg(describeInvalidDefine(*line.text, m_lineInComment),
+                        quotedLine(*line.text));
+        break;
+    }
+    m_pending = Pending();
+    m_openBlockLine = 0;
+    dropLines(line.number, Diagnostic::Error, text + QStringLiteral(": the block ends here"));
+}
+
+void HeaderLinter::globalBlock(int line)
+{
+    const QString globalName = globalSubModuleName();
+    const QString globalSymbol = globalSubModuleSymbol();
     const auto earlier = m_subModules.constFind(OxErrCode::GlobalSubModuleKey);
     // A written header lists the global sub-module in its sub-module block
     // too; the global block then replaces it by its equal.
@@ -301,81 +416,158 @@ void HeaderLinter::globalBlock(QTextStream& stream)
         const bool isItsEqual = earlier->filed.symbol == globalSymbol &&
                                 earlier->name == globalName && earlier->errors.isEmpty();
         if (fromGlobalBlock)
-            warning(m_line, QStringLiteral("second global error-code block replaces the one at "
-                                           "line %1%2")
-                                .arg(m_globalBlockLine)
-                                .arg(errorCount(earlier->errors.size())));
+            warning(line, QStringLiteral("second global error-code block replaces the one at "
+                                         "line %1%2")
+                              .arg(m_globalBlockLine)
+                              .arg(errorCount(earlier->errors.size())));
         else if (!isItsEqual)
-            warning(m_line, QStringLiteral("global error-code block replaces sub-module %1 filed "
-                                           "under 0 at line %2%3")
-                                .arg(earlier->filed.symbol)
-                                .arg(earlier->filed.line)
-                                .arg(errorCount(earlier->errors.size())));
+            warning(line, QStringLiteral("global error-code block replaces sub-module %1 filed "
+                                         "under 0 at line %2%3")
+                              .arg(earlier->filed.symbol)
+                              .arg(earlier->filed.line)
+                              .arg(errorCount(earlier->errors.size())));
     }
-    m_globalBlockLine = m_line;
+    m_globalBlockLine = line;
     m_subModules.insert(OxErrCode::GlobalSubModuleKey,
-                        SubModule{Filed{globalSymbol, m_line}, globalName, {}});
-    errorCodeBlock(stream, OxErrCode::GlobalSubModuleKey);
+                        SubModule{Filed{globalSymbol, line}, globalName, {}});
 }
 
-void HeaderLinter::subModuleErrorBlock(QTextStream& stream, const QString& symbol)
+void HeaderLinter::dropLines(int line, Diagnostic::Severity severity, const QString& text)
 {
-    for (auto it = m_subModules.constBegin(); it != m_subModules.constEnd(); ++it) {
-        if (it->filed.symbol != symbol)
-            continue;
-        if (it.key() == OxErrCode::FailCode)
-            break;
-        errorCodeBlock(stream, it.key());
+    finishDropped();
+    m_dropped = Dropped();
+    m_dropped.startLine = line;
+    m_dropped.severity = severity;
+    m_dropped.text = text;
+}
+
+void HeaderLinter::extendDropped(const QString& text)
+{
+    if (m_dropped.firstLine == 0)
+        m_dropped.firstLine = m_lastLine;
+    m_dropped.lastLine = m_lastLine;
+    const Define define = matchDefine(text);
+    if (define.symbol.isEmpty())
         return;
-    }
-    parserError(m_line,
-                QStringLiteral("File: %1, Submodule Symbol %2 not defined before Errorcodes were "
-                               "defined!")
-                    .arg(m_sourceName, symbol));
+    ++m_dropped.defines;
+    // After a failure the rest of the block is dropped; its further faults
+    // are told now, so that one round of corrections mends them all.
+    if (m_dropped.severity != Diagnostic::Error || text.startsWith(QLatin1Char('/')))
+        return;
+    quint32 code = 0;
+    if (!defineValue(define.value, code))
+        error(m_lastLine, QStringLiteral("line is no valid define (%1): %2")
+                              .arg(describeInvalidDefine(text, m_lineInComment), quotedLine(text)));
 }
 
-bool HeaderLinter::define(const QString& line, quint32& value, QString& symbol)
+void HeaderLinter::finishDropped()
 {
-    const Define found = matchDefine(line);
-    symbol = found.symbol.toString();
-    bool converted = false;
-    value = found.value.toUInt(&converted, 16);
-    if (converted)
-        return true;
-    if (found.value == successWord()) {
-        value = 0;
-        return true;
-    }
-    if (found.value == failWord()) {
-        value = OxErrCode::FailCode;
-        return true;
-    }
-    parserError(m_line, QStringLiteral("File: %1, couldn't convert %2 to int")
-                            .arg(m_sourceName, found.value.toString()));
-    return false;
+    if (m_dropped.startLine == 0)
+        return;
+    const QString text =
+        m_dropped.text +
+        describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
+    if (m_dropped.severity == Diagnostic::Error)
+        error(m_dropped.startLine, text);
+    else
+        warning(m_dropped.startLine, text);
+    m_dropped = Dropped();
 }
 
-void HeaderLinter::defineSymbol(const QString& symbol)
+void HeaderLinter::takePending(const QString& why)
+{
+    if (m_pending.line == 0)
+        return;
+    warning(m_pending.line,
+            QStringLiteral("'%1' is taken by no define %2").arg(m_pending.text, why));
+    m_pending = Pending();
+}
+
+void HeaderLinter::checkValueWord(const OxErrHeaderLine& line)
+{
+    if (!isDecimalWord(line.valueWord))
+        return;
+    const QString word = line.valueWord.toString();
+    bool converted = false;
+    const quint32 hexadecimal = hexValue(line.valueWord, &converted);
+    const qulonglong decimal = word.toULongLong();
+    if (!converted)
+        return;
+    warning(line.number,
+            QStringLiteral("value %1 of %2 is read as hexadecimal %3 (decimal %4), where a C "
+                           "compiler reads decimal %1 (%5); write 0x%1 or %5")
+                .arg(word, line.symbol.toString(), hexCode(hexadecimal))
+                .arg(hexadecimal)
+                .arg(decimal > 0xFFFFFFFFu ? QStringLiteral("beyond 32 bits")
+                                           : hexCode(quint32(decimal))));
+}
+
+// Follows C comments across lines: whether the line's '#' (or, without one,
+// its start) stands inside a C comment.
+bool HeaderLinter::inComment(const QString& text)
+{
+    bool inside = m_inComment;
+    bool result = m_inComment;
+    bool seenHash = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (c == QLatin1Char('#') && !seenHash) {
+            seenHash = true;
+            result = inside;
+        }
+        if (inside && c == QLatin1Char('*') && next == QLatin1Char('/')) {
+            inside = false;
+            ++i;
+        } else if (!inside && c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            inside = true;
+            ++i;
+        } else if (!inside && c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            break;
+        }
+    }
+    m_inComment = inside;
+    return result;
+}
+
+void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
+{
+    if (!line.text->contains(QChar::ReplacementCharacter))
+        return;
+    const bool intoCatalogue = (line.kind == OxErrHeaderLine::Marker && !line.value.isNull()) ||
+                               line.kind == OxErrHeaderLine::PendingText ||
+                               line.kind == OxErrHeaderLine::Filed;
+    const QString text = QStringLiteral("the line holds bytes that are no valid UTF-8 (they read "
+                                        "as U+FFFD%1); save the header as UTF-8")
+                             .arg(intoCatalogue ? QStringLiteral(", and the catalogue would "
+                                                                 "hold them so")
+                                                : QString());
+    if (intoCatalogue)
+        error(line.number, text);
+    else
+        warning(line.number, text);
+}
+
+void HeaderLinter::defineSymbol(const QString& symbol, int line)
 {
     const auto earlier = m_symbols.constFind(symbol);
     if (earlier != m_symbols.constEnd()) {
-        warning(m_line,
-                QStringLiteral("symbol %1 is defined again; it was first defined at line %2")
-                    .arg(symbol)
-                    .arg(*earlier));
+        warning(line, QStringLiteral("symbol %1 is defined again; it was first defined at line %2")
+                          .arg(symbol)
+                          .arg(*earlier));
         return;
     }
-    m_symbols.insert(symbol, m_line);
+    m_symbols.insert(symbol, line);
 }
 
 void HeaderLinter::checkErrorValues()
 {
-    const quint32 module = OxErrCode::moduleCode(OxErrCode::bits(m_moduleCode));
+    const quint32 module = OxErrCode::moduleCode(m_moduleCode);
     for (const ErrorValue& filed : qAsConst(m_errorValues)) {
         if (filed.value == OxErrCode::errorKey(filed.value))
             continue;
         QString text = QStringLiteral("error value %1 has bits outside the error-key field %2")
-                           .arg(hex(filed.value), hex(OxErrCode::ErrorKeyMask));
+                           .arg(hexCode(filed.value), hexCode(OxErrCode::ErrorKeyMask));
         if (OxErrCode::isWholeCodeKey(filed.value)) {
             // The database keys these codes by the whole code, but only in
             // the sub-module and module that the code itself names.
@@ -385,22 +577,41 @@ void HeaderLinter::checkErrorValues()
                 continue;
             text += QStringLiteral("; the database keys it by the whole code only in sub-module "
                                    "%1 of module %2")
-                        .arg(hex(ownSubModule), hex(ownModule));
+                        .arg(hexCode(ownSubModule), hexCode(ownModule));
         }
         warning(filed.line, text);
     }
 }
 
+void HeaderLinter::finish(bool parsed, bool valid)
+{
+    finishDropped();
+    if (m_openBlockLine > 0) {
+        takePending(QStringLiteral("before the end of the file"));
+        warning(m_openBlockLine,
+                QStringLiteral("block has no end marker; it runs to the end of the file"));
+    }
+    checkErrorValues();
+    if (parsed && !valid) {
+        if (m_moduleCodeLine > 0)
+            error(m_moduleCodeLine, QStringLiteral("module code 0 gives no valid module"));
+        else
+            error(0, QStringLiteral("no module code (the header has no '//**ModuleCode:' "
+                                    "marker)"));
+    }
+    if (parsed && m_filedLines == 0 && m_strayDefines > 0)
+        error(m_firstStrayDefine,
+              QStringLiteral("no block takes the %1 defines of lines %2-%3, so the catalogue "
+                             "holds no error: put them between '//**ErrBeginGlobalErrorCodes' "
+                             "and '//**ErrEndErrorCodes'")
+                  .arg(m_strayDefines)
+                  .arg(m_firstStrayDefine)
+                  .arg(m_lastStrayDefine));
+}
+
 void HeaderLinter::error(int line, const QString& text)
 {
     m_diagnostics.append(Diagnostic{Diagnostic::Error, line, text});
-}
-
-void HeaderLinter::parserError(int line, const QString& text)
-{
-    error(line, text);
-    m_lastParserMessage = text;
-    m_afterFailure = true;
 }
 
 void HeaderLinter::warning(int line, const QString& text)

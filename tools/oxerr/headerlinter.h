@@ -1,14 +1,12 @@
 #ifndef OXERR_TOOL_HEADERLINTER_H
 #define OXERR_TOOL_HEADERLINTER_H
 
+#include "header/oxerrheaderwalk.h"
+
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>
-
-QT_BEGIN_NAMESPACE
-class QTextStream;
-QT_END_NAMESPACE
 
 namespace OxErrTool {
 
@@ -25,29 +23,21 @@ struct Diagnostic
     QString text;
 };
 
-/// A second pass over an error header that walks the parser's three states
-/// line by line and reports, at their lines, the parser's own failures (with
-/// the parser's message texts) and what the parser accepts without a word:
-/// markers without effect, values and symbols filed twice, codes with bits
-/// outside their field.
-class HeaderLinter
+/// Listens to the parser's walk over a header and turns what each line was
+/// into findings: the parser's failures (in the tool's words, with what the
+/// failure drops), and what the parser takes without a word although the
+/// catalogue then differs from what the header's author meant: values read
+/// otherwise than a C compiler reads them, defines inside C comments, texts
+/// that nothing takes, markers without effect, values filed twice, codes with
+/// bits outside their field, bytes that are no valid UTF-8.
+class HeaderLinter : public OxErrHeaderObserver
 {
 public:
-    /// sourceName stands for the file in the parser's messages: the path as
-    /// it is passed to the parser.
-    explicit HeaderLinter(const QString& sourceName);
-
-    /// Reads the whole stream. Call once.
-    void lint(QTextStream& stream);
+    void line(const OxErrHeaderLine& line) override;
+    /// Call once after the walk, with the parser's result.
+    void finish(bool parsed, bool valid);
 
     const QList<Diagnostic>& diagnostics() const { return m_diagnostics; }
-    /// The text of the last failure that the parser reports as its message,
-    /// or a null string.
-    const QString& lastParserMessage() const { return m_lastParserMessage; }
-    /// Whether an unconvertible ModuleCode value stopped the reading.
-    bool stopped() const { return m_stopped; }
-    /// The line of the ModuleCode marker that took effect last (0: none).
-    int moduleCodeLine() const { return m_moduleCodeLine; }
 
 private:
     struct Filed
@@ -67,45 +57,61 @@ private:
         quint32 subModuleKey;
         int line;
     };
-    // An inactive marker that looks like the begin of a block: the lines up to
-    // its end marker are read at file level and have no effect.
-    struct IgnoredBlock
+    // A range of lines the parser reads at file level without effect, because
+    // of the marker or the failing line at its start.
+    struct Dropped
     {
-        int markerLine = 0;
+        int startLine = 0;
+        Diagnostic::Severity severity = Diagnostic::Warning;
         QString text;
         int firstLine = 0;
         int lastLine = 0;
+        int defines = 0;
+    };
+    struct Pending
+    {
+        int line = 0;
+        QString text;
     };
 
-    QString nextLine(QTextStream& stream);
-    void fileLevelLine(QTextStream& stream, const QString& line);
-    void inactiveMarker(const QString& keyword);
-    void extendIgnoredBlock();
-    void finishIgnoredBlock();
-    void subModuleBlock(QTextStream& stream);
-    void errorCodeBlock(QTextStream& stream, quint32 subModuleKey);
-    void globalBlock(QTextStream& stream);
-    void subModuleErrorBlock(QTextStream& stream, const QString& symbol);
-    bool define(const QString& line, quint32& value, QString& symbol);
-    void defineSymbol(const QString& symbol);
+    void fileLevelLine(const OxErrHeaderLine& line);
+    void marker(const OxErrHeaderLine& line);
+    void inactiveMarker(const OxErrHeaderLine& line);
+    void blockLine(const OxErrHeaderLine& line);
+    void filed(const OxErrHeaderLine& line);
+    void failed(const OxErrHeaderLine& line);
+    void globalBlock(int line);
+    void dropLines(int line, Diagnostic::Severity severity, const QString& text);
+    void extendDropped(const QString& text);
+    void finishDropped();
+    void takePending(const QString& why);
+    void checkValueWord(const OxErrHeaderLine& line);
+    bool inComment(const QString& text);
+    void checkEncoding(const OxErrHeaderLine& line);
+    void defineSymbol(const QString& symbol, int line);
     void checkErrorValues();
 
     void error(int line, const QString& text);
-    void parserError(int line, const QString& text);
     void warning(int line, const QString& text);
 
-    QString m_sourceName;
-    int m_line = 0;
     QList<Diagnostic> m_diagnostics;
-    QString m_lastParserMessage;
-    bool m_stopped = false;
+    int m_lastLine = 0;
     int m_moduleCodeLine = 0;
-    qint32 m_moduleCode = 0;
+    quint32 m_moduleCode = 0;
+    // The line of the last ModuleCode, ModuleName, TextFile, TextContext.
+    QHash<QString, int> m_keyLines;
     int m_globalBlockLine = 0;
-    // Set when a block failed: its remaining lines, end marker included, pass
-    // at file level, and their markers are not reported again.
-    bool m_afterFailure = false;
-    IgnoredBlock m_ignored;
+    int m_openBlockLine = 0;
+    // Whether a C comment is open after the last line, and whether that
+    // line's define stood inside one.
+    bool m_inComment = false;
+    bool m_lineInComment = false;
+    int m_filedLines = 0;
+    int m_strayDefines = 0;
+    int m_firstStrayDefine = 0;
+    int m_lastStrayDefine = 0;
+    Dropped m_dropped;
+    Pending m_pending;
     QMap<quint32, SubModule> m_subModules;
     QHash<QString, int> m_symbols;
     QList<ErrorValue> m_errorValues;
