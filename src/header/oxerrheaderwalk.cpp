@@ -121,8 +121,8 @@ bool OxErrHeaderWalk::fileLevel(QString& errorMessage)
     return status;
 }
 
-bool OxErrHeaderWalk::extractDefine(const QString& sourceFileName, const QString& line,
-                                    long& code, QString& symbol, QString& errorMessage)
+bool OxErrHeaderWalk::extractDefine(const QString& sourceFileName, const QString& line, long& code,
+                                    QString& symbol, QString& errorMessage)
 {
     const Define define = matchDefine(line);
     symbol = define.symbol.toString();
@@ -304,8 +304,7 @@ QString oxErrOutOfMemoryMessage(const QString& fileName)
 }
 
 bool oxErrParseHeader(OxErrModule& module, QString& sourceFileName, QIODevice& device,
-                      const QString& fileName, OxErrHeaderObserver* observer,
-                      QString& errorMessage)
+                      const QString& fileName, OxErrHeaderObserver* observer, QString& errorMessage)
 {
     // What was filed before a failure stays, as after any other stop.
     const auto read = [&] {

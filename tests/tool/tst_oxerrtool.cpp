@@ -11,7 +11,12 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtTest/QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,12 +63,15 @@ QStringList filesBelow(const QString& dir)
     return result;
 }
 
-// The texts of compiler-form findings, without file and line.
+// The texts of compiler-form findings, without file and line, and without
+// the summary line.
 QStringList findings(const QString& err)
 {
     QStringList result;
-    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        result << line.mid(line.indexOf(QLatin1String(": ")));
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1String("oxerr ")))
+            result << line.mid(line.indexOf(QLatin1String(": ")));
+    }
     return result;
 }
 
@@ -87,9 +95,52 @@ const char ModuleList[] = "0x00300000 Axis control\n"
                           "0x00400000 Spindle control\n"
                           "0x05000000 PLC communication\n";
 
+// One finding of 'oxerr check': where, how severe, and words its text holds.
+struct Finding
+{
+    int line;
+    QString severity;
+    QStringList words;
+};
+using Findings = QList<Finding>;
+
+Finding at(int line, const char* severity, const QStringList& words)
+{
+    return Finding{line, QLatin1String(severity), words};
+}
+
+// "FILE:LINE: SEVERITY: TEXT" lines of a file (line 0 without ":LINE").
+struct Reported
+{
+    int line;
+    QString severity;
+    QString text;
+};
+
+QList<Reported> reportedFor(const QString& file, const QString& err)
+{
+    QList<Reported> result;
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(file + QLatin1Char(':')))
+            continue;
+        const QString rest = line.mid(file.size() + 1);
+        const int lineEnd = rest.indexOf(QLatin1String(": "));
+        int number = 0;
+        QString tail = rest.mid(1);
+        if (lineEnd > 0 && !rest.startsWith(QLatin1Char(' '))) {
+            number = rest.left(lineEnd).toInt();
+            tail = rest.mid(lineEnd + 2);
+        }
+        result << Reported{number, tail.section(QLatin1String(": "), 0, 0),
+                           tail.section(QLatin1String(": "), 1)};
+    }
+    return result;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Expected)
+Q_DECLARE_METATYPE(Findings)
 
 class TestOxErrTool : public QObject
 {
@@ -101,12 +152,20 @@ private slots:
     void commandLine();
     void roundTrip_data();
     void roundTrip();
+    void headerFindings_data();
+    void headerFindings();
+    void inputs_data();
+    void inputs();
+    void namedPipe_data();
+    void namedPipe();
+    void decompileKeepsHeaders();
+    void compileWriteFailure();
     void linterFollowsParser();
 
 private:
     QString fixturePath(const QString& name) const;
     Run runTool(const QString& workDir, const QStringList& arguments,
-                const QStringList& environment = {}) const;
+                const QStringList& environment = {}, const QByteArray& input = {}) const;
     void saveCatalogue(const QString& name, const OxErrModule& module);
 
     QTemporaryDir m_generated;
@@ -172,7 +231,7 @@ QString TestOxErrTool::fixturePath(const QString& name) const
 }
 
 Run TestOxErrTool::runTool(const QString& workDir, const QStringList& arguments,
-                           const QStringList& environment) const
+                           const QStringList& environment, const QByteArray& input) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("OXHMI_LOCATION_BASE"));
@@ -183,6 +242,9 @@ Run TestOxErrTool::runTool(const QString& workDir, const QStringList& arguments,
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(workDir);
     process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
+    // Standard input is a pipe that ends after input.
+    process.write(input);
+    process.closeWriteChannel();
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return Run{-1, QString(), QStringLiteral("the tool did not finish normally")};
     return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
@@ -237,7 +299,7 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("decompile of a header")
         << QStringList{"decompile", "axis_errors.h"} << QStringList{"axis_errors.h"} << none
         << Nothing
-        << exactly("oxerr decompile: 'axis_errors.h' is no compiled catalogue (*.err) (see "
+        << exactly("oxerr decompile: 'axis_errors.h' is a header, no compiled catalogue (see "
                    "'oxerr help decompile')\n")
         << 2 << none;
     QTest::newRow("lookup without code")
@@ -270,8 +332,8 @@ void TestOxErrTool::commandLine_data()
         << Nothing << 0 << none;
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
-        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] HEADER...",
-                       "-o, --output <DIR>", "--keep-going"})
+        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-q] HEADER...",
+                       "-o, --output <DIR>", "--keep-going", "--werror", "-q, --quiet"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
                              << containing({"oxerr 01.00.00.00\n", "build 01.00.00.00."}) << Nothing
@@ -281,53 +343,89 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("compile into a directory")
         << QStringList{"compile", "-o", "out", "axis_errors.h", "spindle_errors.h"}
         << QStringList{"axis_errors.h", "spindle_errors.h"} << none
-        << exactly("out/0x00300000.err\nout/0x00400000.err\n") << Nothing << 0
+        << exactly("out/0x00300000.err\nout/0x00400000.err\n")
+        << exactly("oxerr compile: 2 headers compiled, 0 failed\n") << 0
         << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
+    QTest::newRow("compile quietly")
+        << QStringList{"compile", "-q", "-o", "out", "axis_errors.h", "spindle_errors.h"}
+        << QStringList{"axis_errors.h", "spindle_errors.h"} << none << Nothing << Nothing << 0
+        << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
+    QTest::newRow("compile quietly still tells its failures")
+        << QStringList{"compile", "--quiet", "-o", "out", "no_module_code.h"}
+        << QStringList{"no_module_code.h"} << none << Nothing
+        << exactly("no_module_code.h: error: no module code (the header has no "
+                   "'//**ModuleCode:' marker)\n"
+                   "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << 1 << none;
+    QTest::newRow("compile refuses warnings with --werror")
+        << QStringList{"compile", "--werror", "-o", "out", "whole_code_ranges.h", "axis_errors.h"}
+        << QStringList{"whole_code_ranges.h", "axis_errors.h"} << none << Nothing
+        << exactly("whole_code_ranges.h:17: error: error value 0x81820021 has bits outside "
+                   "the error-key field 0x800003FF\n"
+                   "oxerr compile: 0 headers compiled, 1 failed, 1 not tried (stopped at the "
+                   "first failure; --keep-going goes on) (1 error)\n")
+        << 1 << none;
+    QTest::newRow("compile refuses a module code beyond its field")
+        << QStringList{"compile", "-o", "out", "code_fields.h"} << QStringList{"code_fields.h"}
+        << none << Nothing
+        << containing({"code_fields.h:1: error: module code 0x00300001 has bits outside the "
+                       "module field 0x7FF00000: its file would be named 0x00300001.err, but "
+                       "the database seeks 0x00300000.err; write '//**ModuleCode:0x00300000'\n",
+                       "oxerr compile: 0 headers compiled, 1 failed (1 error and 5 warnings)\n"})
+        << 1 << none;
     QTest::newRow("compile into the current directory")
         << QStringList{"compile", "axis_errors.h"} << QStringList{"axis_errors.h"} << none
-        << exactly("0x00300000.err\n") << Nothing << 0 << QStringList{"0x00300000.err"};
+        << exactly("0x00300000.err\n") << exactly("oxerr compile: 1 header compiled, 0 failed\n")
+        << 0 << QStringList{"0x00300000.err"};
     QTest::newRow("compile stops at a faulty header")
         << QStringList{"compile", "-o", "out", "parse_errors.h", "axis_errors.h"}
         << QStringList{"parse_errors.h", "axis_errors.h"} << none << Nothing
-        << containing({"parse_errors.h:5: error: File: parse_errors.h, sub module text is "
-                       "missing for AXIS_SUB_LIMITS\n",
-                       "parse_errors.h:19: error: File: parse_errors.h, couldn't convert 0x1L "
-                       "to int\n"})
+        << containing({"parse_errors.h:5: error: sub-module AXIS_SUB_LIMITS has no",
+                       "parse_errors.h:19: error: line is no valid define",
+                       "oxerr compile: 0 headers compiled, 1 failed, 1 not tried (stopped at the "
+                       "first failure; --keep-going goes on) (4 errors)\n"})
         << 1 << none;
     QTest::newRow("compile keeps going")
         << QStringList{"compile", "--keep-going", "-o", "out", "no_module_code.h", "axis_errors.h"}
         << QStringList{"no_module_code.h", "axis_errors.h"} << none
         << exactly("out/0x00300000.err\n")
         << exactly("no_module_code.h: error: no module code (the header has no "
-                   "'//**ModuleCode:' marker)\n")
+                   "'//**ModuleCode:' marker)\n"
+                   "oxerr compile: 1 header compiled, 1 failed (1 error)\n")
         << 1 << QStringList{"out/0x00300000.err"};
     QTest::newRow("compile of an unconvertible module code")
         << QStringList{"compile", "-o", "out", "bad_module_code.h"}
         << QStringList{"bad_module_code.h"} << none << Nothing
         << exactly("bad_module_code.h:2: error: module code '0x3G0000' does not convert to a "
-                   "number; nothing after this line is read\n")
+                   "number; nothing after this line is read\n"
+                   "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
         << 1 << none;
     QTest::newRow("compile of module code 0")
         << QStringList{"compile", "-o", "out", "zero_module_code.h"}
         << QStringList{"zero_module_code.h"} << none << Nothing
-        << exactly("zero_module_code.h:1: error: module code 0 gives no valid module\n") << 1
-        << none;
+        << exactly("zero_module_code.h:1: error: module code 0 gives no valid module\n"
+                   "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << 1 << none;
     QTest::newRow("compile of two headers of one module")
         << QStringList{"compile",     "--keep-going",    "-o", "out", "axis_errors.h",
                        "same_code.h", "spindle_errors.h"}
         << QStringList{"axis_errors.h", "same_code.h", "spindle_errors.h"} << none
         << exactly("out/0x00300000.err\nout/0x00400000.err\n")
         << exactly("same_code.h: error: module code 0x00300000 is also given by axis_errors.h; "
-                   "nothing is written for this header\n")
+                   "nothing is written for this header\n"
+                   "oxerr compile: 2 headers compiled, 1 failed (1 error)\n")
         << 1 << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
     QTest::newRow("compile of a missing header")
         << QStringList{"compile", "-o", "out", "missing.h"} << none << none << Nothing
-        << exactly("missing.h: error: No such file or directory\n") << 1 << none;
+        << exactly("missing.h: error: No such file or directory\n"
+                   "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << 1 << none;
     QTest::newRow("compile shows warnings")
         << QStringList{"compile", "-o", "out", "whole_code_ranges.h"}
         << QStringList{"whole_code_ranges.h"} << none << exactly("out/0x01800000.err\n")
         << exactly("whole_code_ranges.h:17: warning: error value 0x81820021 has bits outside "
-                   "the error-key field 0x800003FF\n")
+                   "the error-key field 0x800003FF\n"
+                   "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
         << 0 << QStringList{"out/0x01800000.err"};
 
     // check: each silent fault at its line(s).
@@ -339,16 +437,16 @@ void TestOxErrTool::commandLine_data()
         << QStringList{"check", "inactive_markers.h"} << QStringList{"inactive_markers.h"} << none
         << Nothing
         << exactly(
-               "inactive_markers.h:2: warning: marker keyword 'Modulename' has no effect "
-               "(keywords are case-sensitive: 'ModuleName')\n"
+               "inactive_markers.h:2: warning: marker keyword 'Modulename' has no effect; did "
+               "you mean 'ModuleName'? (keywords are case-sensitive)\n"
                "inactive_markers.h:3: warning: '//**ModuleName' without a colon after the "
                "keyword has no effect\n"
                "inactive_markers.h:4: warning: unknown marker keyword 'Foo' has no effect\n"
-               "inactive_markers.h:5: warning: marker keyword 'ErrBeginSubmodules' has no effect "
-               "(keywords are case-sensitive: 'ErrBeginSubModules'); lines 6-8 of its block are "
-               "ignored\n"
+               "inactive_markers.h:5: warning: marker keyword 'ErrBeginSubmodules' has no effect; "
+               "did you mean 'ErrBeginSubModules'? (keywords are case-sensitive); lines 6-8 of "
+               "its block are ignored (1 define dropped)\n"
                "inactive_markers.h:13: warning: '//**ErrBeginErrorCodes' without a colon opens "
-               "no block; lines 14-16 of its block are ignored\n"
+               "no block; lines 14-16 of its block are ignored (1 define dropped)\n"
                "inactive_markers.h:17: warning: end marker '//**ErrEndSubModules' outside a "
                "block has no effect\n"
                "inactive_markers.h:18: warning: name line outside a sub-module block has no "
@@ -356,7 +454,8 @@ void TestOxErrTool::commandLine_data()
                "inactive_markers.h:19: warning: text line outside an error-code block has no "
                "effect\n"
                "inactive_markers.h:20: warning: marker keyword 'ErrBeginSubModulesList' has no "
-               "effect (the keyword is 'ErrBeginSubModules' with more letters after it)\n")
+               "effect (the keyword is 'ErrBeginSubModules' with more letters after it)\n"
+               "oxerr check: 9 warnings\n")
         << 0 << none;
     QTest::newRow("check duplicates")
         << QStringList{"check", "duplicates.h"} << QStringList{"duplicates.h"} << none << Nothing
@@ -373,11 +472,13 @@ void TestOxErrTool::commandLine_data()
                    "at line 11 and its 1 error code\n"
                    "duplicates.h:29: warning: sub-module value 0x00000400 of "
                    "AXIS_SUB_DRIVE_AGAIN replaces AXIS_SUB_LIMITS filed at line 7 and its 2 "
-                   "error codes\n")
+                   "error codes\n"
+                   "oxerr check: 6 warnings\n")
         << 0 << none;
     const QString codeFields =
-        QStringLiteral("code_fields.h:1: %1: module code 0x00300001 has bits outside the module "
-                       "field 0x7FF00000; the database seeks its codes under 0x00300000\n"
+        QStringLiteral("code_fields.h:1: error: module code 0x00300001 has bits outside the "
+                       "module field 0x7FF00000: its file would be named 0x00300001.err, but the "
+                       "database seeks 0x00300000.err; write '//**ModuleCode:0x00300000'\n"
                        "code_fields.h:5: %1: sub-module value 0x00000401 of AXIS_SUB_DRIVE has "
                        "bits outside the sub-module field 0x000FFC00\n"
                        "code_fields.h:7: %1: sub-module value 0xFFFFFFFF of AXIS_SUB_ALL has "
@@ -388,37 +489,47 @@ void TestOxErrTool::commandLine_data()
                        "error-key field 0x800003FF\n"
                        "code_fields.h:15: %1: error value 0x85000020 has bits outside the "
                        "error-key field 0x800003FF; the database keys it by the whole code only "
-                       "in sub-module 0x00000000 of module 0x05000000\n");
+                       "in sub-module 0x00000000 of module 0x05000000\n"
+                       "oxerr check: %2\n");
     QTest::newRow("check code fields")
         << QStringList{"check", "code_fields.h"} << QStringList{"code_fields.h"} << none << Nothing
-        << exactly(codeFields.arg(QLatin1String("warning"))) << 0 << none;
+        << exactly(
+               codeFields.arg(QLatin1String("warning"), QLatin1String("1 error and 5 warnings")))
+        << 1 << none;
     QTest::newRow("check code fields with --werror")
         << QStringList{"check", "--werror", "code_fields.h"} << QStringList{"code_fields.h"} << none
-        << Nothing << exactly(codeFields.arg(QLatin1String("error"))) << 1 << none;
+        << Nothing << exactly(codeFields.arg(QLatin1String("error"), QLatin1String("6 errors")))
+        << 1 << none;
     QTest::newRow("check whole-code ranges where they belong")
         << QStringList{"check", "whole_code_ranges.h"} << QStringList{"whole_code_ranges.h"} << none
         << Nothing
         << exactly("whole_code_ranges.h:17: warning: error value 0x81820021 has bits outside "
-                   "the error-key field 0x800003FF\n")
+                   "the error-key field 0x800003FF\n"
+                   "oxerr check: 1 warning\n")
         << 0 << none;
     QTest::newRow("check parser messages at their lines")
         << QStringList{"check", "parse_errors.h"} << QStringList{"parse_errors.h"} << none
         << Nothing
-        << exactly("parse_errors.h:5: error: File: parse_errors.h, sub module text is missing "
-                   "for AXIS_SUB_LIMITS\n"
-                   "parse_errors.h:9: error: File: parse_errors.h, error text is missing for "
-                   "AXIS_ERR_DRIVE_NOT_READY\n"
-                   "parse_errors.h:13: error: File: parse_errors.h, Submodule Symbol "
-                   "AXIS_SUB_MISSING not defined before Errorcodes were defined!\n"
-                   "parse_errors.h:19: error: File: parse_errors.h, couldn't convert 0x1L to "
-                   "int\n")
+        << exactly("parse_errors.h:5: error: sub-module AXIS_SUB_LIMITS has no '//**Name:' line "
+                   "before it: the block ends here; lines 6-7 of its block are ignored\n"
+                   "parse_errors.h:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' "
+                   "line before it: the block ends here; lines 10-12 of its block are ignored "
+                   "(1 define dropped)\n"
+                   "parse_errors.h:13: error: '//**ErrBeginErrorCodes:AXIS_SUB_MISSING' names no "
+                   "sub-module filed before it: its block is not read; lines 14-16 of its block "
+                   "are ignored (1 define dropped)\n"
+                   "parse_errors.h:19: error: line is no valid define (a C suffix 'L'): "
+                   "'#define AXIS_ERR_BAD 0x1L': the block ends here; line 20 of its block is "
+                   "ignored\n"
+                   "oxerr check: 4 errors\n")
         << 1 << none;
     QTest::newRow("check goes on after a faulty header")
         << QStringList{"check", "no_module_code.h", "zero_module_code.h", "axis_errors.h"}
         << QStringList{"no_module_code.h", "zero_module_code.h", "axis_errors.h"} << none << Nothing
         << exactly("no_module_code.h: error: no module code (the header has no "
                    "'//**ModuleCode:' marker)\n"
-                   "zero_module_code.h:1: error: module code 0 gives no valid module\n")
+                   "zero_module_code.h:1: error: module code 0 gives no valid module\n"
+                   "oxerr check: 2 errors\n")
         << 1 << none;
 
     // decompile
@@ -487,12 +598,11 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("dump of a faulty header shows what was filed")
         << QStringList{"dump", "parse_errors.h"} << QStringList{"parse_errors.h"} << none
         << containing({"  sub-module 0x00000400 AXIS_SUB_DRIVE \"Drive interface\"\n"})
-        << containing({"parse_errors.h:19: error: File: parse_errors.h, couldn't convert 0x1L "
-                       "to int\n"})
-        << 1 << none;
+        << containing({"parse_errors.h:19: error: line is no valid define (a C suffix 'L')"}) << 1
+        << none;
     QTest::newRow("dump of a missing compiled file")
         << QStringList{"dump", "missing.err"} << none << none << Nothing
-        << exactly("missing.err: error: Failed to open file 'missing.err'!\n") << 1 << none;
+        << exactly("missing.err: error: No such file or directory\n") << 1 << none;
 
     // lookup
     QTest::newRow("lookup hexadecimal") << QStringList{"lookup", "0x300401"} << installed << none
@@ -668,10 +778,411 @@ void TestOxErrTool::roundTrip()
     }
 }
 
-// The linter places each parser message at its line by walking the parser's
-// states itself. Where its last message differs from the parser's, check
-// reports the parser's message without a line: on headers made of random
-// marker, define and other lines, that never happens.
+void TestOxErrTool::headerFindings_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<Findings>("expected");
+
+    const QByteArray module = "//**ModuleCode:0x300000\n";
+    const QByteArray global = module + "//**ErrBeginGlobalErrorCodes\n";
+    const QByteArray end = "//**ErrEndErrorCodes\n";
+
+    QTest::newRow("clean") << QByteArray(global + "//**Text:A\n#define E_A 0x1\n" + end)
+                           << Findings{};
+    QTest::newRow("decimal-looking value")
+        << QByteArray(global + "//**Text:No child\n#define ECHILD 10\n" + end)
+        << Findings{at(4, "warning", {"10 of ECHILD", "hexadecimal 0x00000010", "decimal 10"})};
+    QTest::newRow("decimal-looking sub-module value")
+        << QByteArray(module + "//**ErrBeginSubModules\n//**Name:Drive\n#define SUB 400\n"
+                               "//**ErrEndSubModules\n")
+        << Findings{at(4, "warning", {"400 of SUB", "hexadecimal 0x00000400"})};
+    QTest::newRow("define in a one-line C comment")
+        << QByteArray(global + "//**Text:Old\n/* #define OLD_ERR 0x3 */\n" + end)
+        << Findings{at(4, "warning", {"OLD_ERR", "inside a C comment"})};
+    QTest::newRow("define in a C comment across lines")
+        << QByteArray(global +
+                      "//**Text:A\n#define E_A 0x1 /* E_B replaces:\n//**Text:Old\n"
+                      "#define OLD_ERR 0x3 */\n" +
+                      end)
+        << Findings{at(6, "warning", {"OLD_ERR", "inside a C comment"})};
+    QTest::newRow("define in a // comment is skipped")
+        << QByteArray(global + "//**Text:A\n// #define OLD_ERR 0x3\n#define E_A 0x1\n" + end)
+        << Findings{};
+
+    // A line that is no define ends its block; what it is, and what is lost.
+    const struct
+    {
+        const char* line;
+        const char* what;
+    } invalid[] = {{"#define E_X __MSABI_LONG(0)", "a macro call"},
+                   {"#define E_X (0x2)", "a parenthesised or cast value"},
+                   {"#define E_X ((int)2)", "a parenthesised or cast value"},
+                   {"#define E_X 0x80000002UL", "a C suffix 'UL'"},
+                   {"#define E_X 0x123456789", "a value beyond 32 bits"},
+                   {"#define E_X E_A", "an alias of another symbol"},
+                   {"#define E_X", "a #define without a value"},
+                   {"#if defined(X)", "a preprocessor line"},
+                   {"/* a C comment */", "a C comment"},
+                   {"int x;", "no #define"}};
+    for (const auto& row : invalid) {
+        QTest::addRow("invalid: %s", row.line)
+            << QByteArray(global + "//**Text:A\n#define E_A 0x1\n" + row.line +
+                          "\n//**Text:B\n#define E_B 0x2\n" + end)
+            << Findings{at(5, "error",
+                           {QLatin1String(row.what), QStringLiteral("'%1'").arg(row.line),
+                            "block ends here", "lines 6-8", "1 define dropped"})};
+    }
+    QTest::newRow("every invalid line of a block")
+        << QByteArray(global + "#define E_X (1)\n//**Text:B\n#define E_B 2UL\n" + end)
+        << Findings{at(3, "error", {"parenthesised", "lines 4-6", "1 define dropped"}),
+                    at(5, "error", {"a C suffix 'UL'", "E_B"})};
+    QTest::newRow("missing name")
+        << QByteArray(module + "//**ErrBeginSubModules\n#define SUB 0x400\n//**ErrEndSubModules\n")
+        << Findings{at(3, "error", {"SUB", "'//**Name:'", "line 4"})};
+    QTest::newRow("missing text") << QByteArray(global + "#define E_A 0x1\n" + end)
+                                  << Findings{at(3, "error", {"E_A", "'//**Text:'", "line 4"})};
+    QTest::newRow("unknown sub-module")
+        << QByteArray(module + "//**ErrBeginErrorCodes:SUB\n//**Text:A\n#define E_A 0x1\n" + end)
+        << Findings{at(2, "error", {"SUB", "names no sub-module", "lines 3-5", "1 define"})};
+
+    QTest::newRow("error value 0 with a text")
+        << QByteArray(global + "//**Text:Fine\n#define S_OK 0x0\n" + end)
+        << Findings{at(3, "warning", {"'Fine'", "taken by no define", "S_OK"}),
+                    at(4, "warning", {"0x00000000 of S_OK", "files nothing", "OX_ERR_SUCCESS"})};
+    QTest::newRow("error value 0xFFFFFFFF")
+        << QByteArray(global + "#define E_ALL 0xFFFFFFFF\n" + end)
+        << Findings{at(3, "warning", {"0xFFFFFFFF of E_ALL", "files nothing", "OX_ERR_FAIL"})};
+    QTest::newRow("reserved words say what they mean")
+        << QByteArray(global + "#define E_OK OX_ERR_SUCCESS\n#define E_NO OX_ERR_FAIL\n" + end)
+        << Findings{};
+    QTest::newRow("two texts before one define")
+        << QByteArray(global + "//**Text:First\n//**Text:Second\n#define E_A 0x1\n" + end)
+        << Findings{at(3, "warning", {"'First'", "taken by no define", "line 4"})};
+    QTest::newRow("text before the end of its block")
+        << QByteArray(global + "//**Text:A\n#define E_A 0x1\n//**Text:Lost\n" + end)
+        << Findings{at(5, "warning", {"'Lost'", "taken by no define"})};
+
+    QTest::newRow("defines without a block")
+        << QByteArray(module + "#define E_A 0x1\n#define E_B 0x2\n")
+        << Findings{at(2, "error", {"no block takes the 2 defines", "lines 2-3"})};
+    QTest::newRow("block open at the end of the file")
+        << QByteArray(global + "//**Text:A\n#define E_A 0x1\n")
+        << Findings{at(2, "warning", {"no end marker"})};
+    QTest::newRow("module code given twice")
+        << QByteArray(module + "//**ModuleCode:0x400000\n")
+        << Findings{at(2, "warning", {"ModuleCode", "given again", "line 1"})};
+    QTest::newRow("module name given twice")
+        << QByteArray(module + "//**ModuleName:A\n//**ModuleName:B\n")
+        << Findings{at(3, "warning", {"ModuleName", "given again", "line 2"})};
+    QTest::newRow("blank after the marker prefix")
+        << QByteArray(module + "//** ModuleName:Axis\n")
+        << Findings{at(2, "warning", {"blank after '//**'", "'//**ModuleName:Axis'"})};
+    QTest::newRow("decoration is no marker")
+        << QByteArray(module + "//******\n//** note\n") << Findings{};
+    QTest::newRow("keyword one letter off")
+        << QByteArray(module + "//**ModuleNam:Axis\n")
+        << Findings{at(2, "warning", {"'ModuleNam'", "did you mean 'ModuleName'"})};
+    QTest::newRow("keyword two letters off opens no block")
+        << QByteArray(module + "//**ErrBeginGlobalErorCode\n//**Text:A\n#define E_A 0x1\n" + end)
+        << Findings{
+               at(2, "warning",
+                  {"did you mean 'ErrBeginGlobalErrorCodes'", "lines 3-5", "1 define dropped"})};
+    QTest::newRow("keyword in the wrong case")
+        << QByteArray(module + "//**modulecode:0x400000\n")
+        << Findings{at(2, "warning", {"did you mean 'ModuleCode'", "case-sensitive"})};
+    QTest::newRow("Latin-1 byte in a text")
+        << QByteArray(global +
+                      "//**Text:Temperature above 80 \xb0"
+                      "C\n#define E_HOT 0x1\n" +
+                      end)
+        << Findings{at(3, "error", {"no valid UTF-8", "catalogue would hold them"})};
+    QTest::newRow("Latin-1 byte in a comment")
+        << QByteArray("// \xa9 1999\n" + module) << Findings{at(1, "warning", {"no valid UTF-8"})};
+    QTest::newRow("module code beyond the module field")
+        << QByteArray("//**ModuleCode:0x00800400\n")
+        << Findings{
+               at(1, "error", {"0x00800400", "0x00800000.err", "'//**ModuleCode:0x00800000'"})};
+    QTest::newRow("no module code")
+        << QByteArray("//**ErrBeginGlobalErrorCodes\n//**Text:A\n#define E_A 0x1\n" + end)
+        << Findings{at(0, "error", {"no module code"})};
+}
+
+// Each finding of 'oxerr check' on a small header, at its line, and nothing
+// else; the exit status and the summary follow from them.
+void TestOxErrTool::headerFindings()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(Findings, expected);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QFile file(work.filePath(QStringLiteral("snippet.h")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(header), qint64(header.size()));
+    file.close();
+
+    const Run run = runTool(work.path(), {"check", "snippet.h"}, {"LC_ALL=C.UTF-8"});
+    const QList<Reported> reported = reportedFor(QStringLiteral("snippet.h"), run.err);
+    QString shown;
+    for (const Reported& r : reported)
+        shown += QStringLiteral("%1 %2: %3\n").arg(r.line).arg(r.severity, r.text);
+    QVERIFY2(reported.size() == expected.size(), qPrintable(run.err));
+    int errors = 0;
+    int warnings = 0;
+    for (int i = 0; i < expected.size(); ++i) {
+        QVERIFY2(reported.at(i).line == expected.at(i).line, qPrintable(shown));
+        QVERIFY2(reported.at(i).severity == expected.at(i).severity, qPrintable(shown));
+        for (const QString& word : expected.at(i).words)
+            QVERIFY2(reported.at(i).text.contains(word),
+                     qPrintable(word + QLatin1String(" in:\n") + shown));
+        ++(expected.at(i).severity == QLatin1String("error") ? errors : warnings);
+    }
+    QCOMPARE(run.status, errors > 0 ? 1 : 0);
+    QStringList counts;
+    if (errors > 0)
+        counts << QStringLiteral("%1 error%2").arg(errors).arg(errors == 1 ? "" : "s");
+    if (warnings > 0)
+        counts << QStringLiteral("%1 warning%2").arg(warnings).arg(warnings == 1 ? "" : "s");
+    const QString summary = counts.isEmpty()
+                                ? QString()
+                                : QStringLiteral("oxerr check: ") +
+                                      counts.join(QLatin1String(" and ")) + QLatin1Char('\n');
+    QVERIFY2(run.err.endsWith(summary), qPrintable(run.err));
+    QCOMPARE(run.err.count(QStringLiteral("oxerr check: ")), summary.isEmpty() ? 0 : 1);
+}
+
+void TestOxErrTool::inputs_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Work-directory name, then the fixture copied there under it.
+    QTest::addColumn<QStringList>("copies");
+    QTest::addColumn<QString>("standardInput");
+    QTest::addColumn<Expected>("out");
+    QTest::addColumn<Expected>("err");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("created");
+
+    const QStringList none;
+    QTest::newRow("check -") << QStringList{"check", "-"} << none << "axis_errors.h" << Nothing
+                             << Nothing << 0 << none;
+    QTest::newRow("check - with errors")
+        << QStringList{"check", "-"} << none << "parse_errors.h" << Nothing
+        << containing({"<stdin>:5: error: sub-module AXIS_SUB_LIMITS",
+                       "<stdin>:19: error: line is no valid define", "oxerr check: 4 errors\n"})
+        << 1 << none;
+    QTest::newRow("check /dev/stdin from a pipe")
+        << QStringList{"check", "/dev/stdin"} << none << "parse_errors.h" << Nothing
+        << containing({"/dev/stdin:5: error: sub-module AXIS_SUB_LIMITS"}) << 1 << none;
+    QTest::newRow("compile -") << QStringList{"compile", "-o", "out", "-"} << none
+                               << "axis_errors.h" << exactly("out/0x00300000.err\n")
+                               << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
+                               << QStringList{"out/0x00300000.err"};
+    QTest::newRow("dump -") << QStringList{"dump", "-"} << none << "axis_errors.h"
+                            << containing({"<stdin>\n  module        0x00300000 \"Axis control\"",
+                                           "  header        \"stdin\"\n"})
+                            << Nothing << 0 << none;
+    QTest::newRow("compile a header named *.err")
+        << QStringList{"compile", "-o", "out", "axis.err"}
+        << QStringList{"axis.err", "axis_errors.h"} << QString() << exactly("out/0x00300000.err\n")
+        << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
+        << QStringList{"out/0x00300000.err"};
+    QTest::newRow("dump a header named *.err")
+        << QStringList{"dump", "axis.err"} << QStringList{"axis.err", "axis_errors.h"} << QString()
+        << containing({"axis.err\n  module        0x00300000 \"Axis control\"",
+                       "  header        \"axis\"\n"})
+        << Nothing << 0 << none;
+    QTest::newRow("decompile a header named *.err")
+        << QStringList{"decompile", "axis.err"} << QStringList{"axis.err", "axis_errors.h"}
+        << QString() << Nothing
+        << exactly("oxerr decompile: 'axis.err' is a header, no compiled catalogue (see 'oxerr "
+                   "help decompile')\n")
+        << 2 << none;
+    QTest::newRow("dump a compiled file named *.h")
+        << QStringList{"dump", "catalogue.h"} << QStringList{"catalogue.h", "0x00300000.err"}
+        << QString() << containing({"catalogue.h\n  module        0x00300000", "\"axis_errors\""})
+        << Nothing << 0 << none;
+    QTest::newRow("decompile a compiled file named *.h")
+        << QStringList{"decompile", "-o", "hdr", "catalogue.h"}
+        << QStringList{"catalogue.h", "0x00300000.err"} << QString()
+        << exactly("hdr/axis_errors.h\n") << Nothing << 0 << QStringList{"hdr/axis_errors.h"};
+    QTest::newRow("compile a compiled file")
+        << QStringList{"compile", "-o", "out", "axis.err"}
+        << QStringList{"axis.err", "0x00300000.err"} << QString() << Nothing
+        << exactly("axis.err: error: this is a compiled catalogue or no header (it has no '//**' "
+                   "marker line); nothing is written for it\n"
+                   "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << 1 << none;
+}
+
+// Inputs that are no regular files, and names that do not tell the content.
+void TestOxErrTool::inputs()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, copies);
+    QFETCH(QString, standardInput);
+    QFETCH(Expected, out);
+    QFETCH(Expected, err);
+    QFETCH(int, status);
+    QFETCH(QStringList, created);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    for (int i = 0; i + 1 < copies.size(); i += 2)
+        QVERIFY(QFile::copy(fixturePath(copies.at(i + 1)), work.filePath(copies.at(i))));
+    const QStringList before = filesBelow(work.path());
+    const QByteArray input =
+        standardInput.isEmpty() ? QByteArray() : bytesOf(fixturePath(standardInput));
+    QVERIFY(standardInput.isEmpty() || !input.isEmpty());
+
+    const Run run = runTool(work.path(), arguments, {}, input);
+    QVERIFY2(matches(out, run.out), qPrintable(QStringLiteral("stdout:\n") + run.out));
+    QVERIFY2(matches(err, run.err), qPrintable(QStringLiteral("stderr:\n") + run.err));
+    QCOMPARE(run.status, status);
+    QStringList after = filesBelow(work.path());
+    for (const QString& file : before)
+        after.removeOne(file);
+    QCOMPARE(after, created);
+}
+
+void TestOxErrTool::namedPipe_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("created");
+
+    QTest::newRow("check") << QStringList{"check", "pipe"} << "axis_errors.h" << 0 << QString()
+                           << QStringList();
+    QTest::newRow("check with errors")
+        << QStringList{"check", "pipe"} << "parse_errors.h" << 1
+        << "pipe:19: error: line is no valid define" << QStringList();
+    QTest::newRow("compile") << QStringList{"compile", "-o", "out", "pipe"} << "axis_errors.h" << 0
+                             << "1 header compiled" << QStringList{"out/0x00300000.err"};
+    QTest::newRow("compile refuses what it checked")
+        << QStringList{"compile", "-o", "out", "pipe"} << "code_fields.h" << 1
+        << "pipe:1: error: module code 0x00300001" << QStringList();
+    QTest::newRow("dump") << QStringList{"dump", "pipe"} << "spindle_errors.h" << 0 << QString()
+                          << QStringList();
+}
+
+// A named pipe can be read once: the tool must read it exactly once, and
+// neither hang on a second open nor see it empty.
+void TestOxErrTool::namedPipe()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, header);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QStringList, created);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QByteArray pipe = QFile::encodeName(work.filePath(QStringLiteral("pipe")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    const QByteArray content = bytesOf(fixturePath(header));
+    QVERIFY(!content.isEmpty());
+
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
+    QVERIFY(process.waitForStarted());
+    // Opening for writing without blocking succeeds once the tool reads.
+    int fd = -1;
+    for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
+        fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            QThread::msleep(10);
+    }
+    QVERIFY2(fd >= 0, "the tool never opened the pipe");
+    ::fcntl(fd, F_SETFL, 0);
+    QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
+    ::close(fd);
+    QVERIFY2(process.waitForFinished(30000), "the tool hangs on the pipe");
+    const QString errText = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), status);
+    QVERIFY2(err.isEmpty() ? errText.isEmpty() || errText.startsWith(QLatin1String("oxerr"))
+                           : errText.contains(err),
+             qPrintable(errText));
+    if (arguments.first() == QLatin1String("dump"))
+        QVERIFY(process.readAllStandardOutput().contains("module        0x00400000"));
+    QStringList after = filesBelow(work.path());
+    after.removeOne(QStringLiteral("pipe"));
+    QCOMPARE(after, created);
+}
+
+// decompile keeps a header that differs (it may be the hand-written source)
+// unless --force is given, and with SOURCE_DATE_EPOCH writes the same bytes
+// at every run.
+void TestOxErrTool::decompileKeepsHeaders()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QFile::copy(fixturePath(QStringLiteral("0x00300000.err")),
+                        work.filePath(QStringLiteral("axis.err"))));
+    QVERIFY(QFile::copy(fixturePath(QStringLiteral("axis_errors.h")),
+                        work.filePath(QStringLiteral("axis_errors.h"))));
+    const QByteArray source = bytesOf(work.filePath(QStringLiteral("axis_errors.h")));
+    const QStringList epoch{"SOURCE_DATE_EPOCH=1700000000"};
+
+    const Run kept = runTool(work.path(), {"decompile", "axis.err"}, epoch);
+    QCOMPARE(kept.status, 1);
+    QCOMPARE(kept.out, QString());
+    QCOMPARE(kept.err, QStringLiteral("axis_errors.h: error: exists and differs from the header "
+                                      "made from axis.err; it is kept (--force replaces it)\n"));
+    QCOMPARE(bytesOf(work.filePath(QStringLiteral("axis_errors.h"))), source);
+
+    const Run forced = runTool(work.path(), {"decompile", "--force", "axis.err"}, epoch);
+    QCOMPARE(forced.err, QString());
+    QCOMPARE(forced.status, 0);
+    const QByteArray first = bytesOf(work.filePath(QStringLiteral("axis_errors.h")));
+    QVERIFY(first != source);
+    // 1700000000 is 2023-11-14 22:13:20 UTC.
+    QVERIFY2(first.contains("RECREATED_HEADER_axis_errors_at__22_13__Date_14_11_2023"),
+             first.constData());
+
+    // Equal content is no conflict, and the run gives the same bytes.
+    const Run again = runTool(work.path(), {"decompile", "axis.err"}, epoch);
+    QCOMPARE(again.err, QString());
+    QCOMPARE(again.status, 0);
+    QCOMPARE(again.out, QStringLiteral("axis_errors.h\n"));
+    const Run elsewhere = runTool(work.path(), {"decompile", "-o", "other", "axis.err"}, epoch);
+    QCOMPARE(elsewhere.status, 0);
+    QCOMPARE(bytesOf(work.filePath(QStringLiteral("other/axis_errors.h"))), first);
+
+    const Run badEpoch =
+        runTool(work.path(), {"decompile", "-o", "third", "axis.err"}, {"SOURCE_DATE_EPOCH=soon"});
+    QCOMPARE(badEpoch.status, 1);
+    QVERIFY2(badEpoch.err.contains(QLatin1String("SOURCE_DATE_EPOCH 'soon'")),
+             qPrintable(badEpoch.err));
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("third"))));
+}
+
+// A file that cannot be written is reported against itself, with the
+// system's reason. A file-size limit of 0 makes every write fail.
+void TestOxErrTool::compileWriteFailure()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(QFile::copy(fixturePath(QStringLiteral("axis_errors.h")),
+                        work.filePath(QStringLiteral("axis_errors.h"))));
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" compile -o out axis_errors.h",
+                   QStringLiteral(OXERR_TOOL_PATH)});
+    QVERIFY(process.waitForFinished(60000));
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(err, QStringLiteral("out/0x00300000.err: error: cannot write the catalogue of "
+                                 "axis_errors.h: File too large; the file is left as it was\n"
+                                 "oxerr compile: 0 headers compiled, 1 failed (1 error)\n"));
+    QCOMPARE(filesBelow(work.filePath(QStringLiteral("out"))), QStringList());
+}
+
+// On headers made of random marker, define and other lines, every kind of
+// parser message is reached, and check tells the parser's last message of
+// each header as an error at a line, in its own words.
 void TestOxErrTool::linterFollowsParser()
 {
     const QStringList pool{"//**ModuleCode:0x300000",
@@ -724,17 +1235,42 @@ void TestOxErrTool::linterFollowsParser()
         headers << name;
     }
     const Run run = runTool(work.path(), QStringList{"check"} + headers);
-    QVERIFY(run.status == 0 || run.status == 1);
-    // The random headers do reach every kind of parser message.
-    QVERIFY(run.err.count(QStringLiteral(": error: File: ")) > 100);
-    for (const QString& line : run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QString location = line.section(QLatin1String(": "), 0, 0);
-        const QString text = line.section(QLatin1String(": "), 1);
-        QVERIFY2(location.contains(QLatin1Char(':')) ||
-                     text.startsWith(QLatin1String("error: no "
-                                                   "module code")),
-                 qPrintable(line));
+    QCOMPARE(run.status, 1);
+
+    // Each kind of parser message, and how check words it.
+    const struct
+    {
+        const char* parser;
+        const char* tool;
+    } kinds[] = {{"couldn't convert", "is no valid define"},
+                 {"sub module text is missing", "has no '//**Name:' line"},
+                 {"error text is missing", "has no '//**Text:' line"},
+                 {"not defined before Errorcodes", "names no sub-module"}};
+    int reached[4] = {};
+    for (const QString& header : headers) {
+        OxErrHeaderFileParser parser;
+        QString message;
+        parser.parseHeaderFile(work.filePath(header), message);
+        const QList<Reported> reported = reportedFor(header, run.err);
+        for (const Reported& r : reported)
+            QVERIFY2(r.line > 0 || r.text.startsWith(QLatin1String("no module code")),
+                     qPrintable(header + QLatin1String(": ") + r.text));
+        if (message.isEmpty())
+            continue;
+        int kind = 0;
+        while (kind < 4 && !message.contains(QLatin1String(kinds[kind].parser)))
+            ++kind;
+        QVERIFY2(kind < 4, qPrintable(message));
+        ++reached[kind];
+        // The parser keeps its last message: check tells it at its line.
+        const bool told = std::any_of(reported.begin(), reported.end(), [&](const Reported& r) {
+            return r.line > 0 && r.severity == QLatin1String("error") &&
+                   r.text.contains(QLatin1String(kinds[kind].tool));
+        });
+        QVERIFY2(told, qPrintable(header + QLatin1String(": ") + message));
     }
+    for (int kind = 0; kind < 4; ++kind)
+        QVERIFY2(reached[kind] > 0, kinds[kind].parser);
 }
 
 QTEST_GUILESS_MAIN(TestOxErrTool)

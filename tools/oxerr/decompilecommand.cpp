@@ -178,8 +178,7 @@ Status run(const Invocation& invocation, Console& console)
     }
     Run run;
     run.force = invocation.options.isSet(ForceOption);
-    if (!guardTime(console, run.at) ||
-        !outputDirectory(invocation.options, console, run.directory))
+    if (!guardTime(console, run.at) || !outputDirectory(invocation.options, console, run.directory))
         return InputError;
     Status status = Success;
     for (const QString& file : invocation.arguments) {
@@ -204,8 +203,7 @@ Command decompileCommand()
             "unless --force is given. The guard line holds the date and time of the run,\n"
             "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set."),
         {outputDirectoryOption(QStringLiteral("headers")),
-         QCommandLineOption(ForceOption,
-                            QStringLiteral("Replace existing headers that differ."))},
+         QCommandLineOption(ForceOption, QStringLiteral("Replace existing headers that differ."))},
         1,
         QStringLiteral("FILE.err"),
         false,

@@ -7,7 +7,6 @@
 
 #include <oxerr/oxerrheaderfileparser.h>
 
-
 #include <algorithm>
 #include <limits>
 

@@ -84,10 +84,10 @@ QString describeLines(int first, int last, int defines)
 {
     if (first == 0)
         return QString();
-    QString text = first == last ? QStringLiteral("; line %1 of its block is ignored").arg(first)
-                                 : QStringLiteral("; lines %1-%2 of its block are ignored")
-                                       .arg(first)
-                                       .arg(last);
+    QString text =
+        first == last
+            ? QStringLiteral("; line %1 of its block is ignored").arg(first)
+            : QStringLiteral("; lines %1-%2 of its block are ignored").arg(first).arg(last);
     if (defines == 1)
         text += QStringLiteral(" (1 define dropped)");
     else if (defines > 1)
@@ -148,8 +148,7 @@ QString describeInvalidDefine(const QString& text, bool inComment)
     hexValue(word.left(digits), &converted);
     if (digits > 0 && digits < word.size() && converted)
         return QStringLiteral("a C suffix '%1'").arg(word.mid(digits).toString());
-    if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu &&
-        converted)
+    if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu && converted)
         return QStringLiteral("a value beyond 32 bits");
     return QStringLiteral("a value that is no hexadecimal number");
 }
@@ -212,8 +211,8 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
     if (line.keyword == beginErrorCodes()) {
         if (line.failure == OxErrHeaderLine::UnknownSubModule) {
             QString text = QStringLiteral("'%1' names no sub-module filed before it")
-                               .arg(line.text->section(QLatin1Char(':'), 0, 0) +
-                                    QLatin1Char(':') + line.value.toString());
+                               .arg(line.text->section(QLatin1Char(':'), 0, 0) + QLatin1Char(':') +
+                                    line.value.toString());
             if (line.value.trimmed() != line.value)
                 text += QStringLiteral(" (mind the blanks around the symbol)");
             dropLines(line.number, Diagnostic::Error,
@@ -355,9 +354,10 @@ void HeaderLinter::filed(const OxErrHeaderLine& line)
     ++m_filedLines;
     if (line.block == OxErrHeaderLine::SubModuleBlock) {
         if (value != OxErrCode::subModuleKey(value))
-            warning(line.number, QStringLiteral("sub-module value %1 of %2 has bits outside the "
-                                                "sub-module field %3")
-                                     .arg(hexCode(value), symbol, hexCode(OxErrCode::SubModuleMask)));
+            warning(line.number,
+                    QStringLiteral("sub-module value %1 of %2 has bits outside the "
+                                   "sub-module field %3")
+                        .arg(hexCode(value), symbol, hexCode(OxErrCode::SubModuleMask)));
         const auto earlier = m_subModules.constFind(value);
         if (earlier != m_subModules.constEnd())
             warning(line.number,
@@ -394,8 +394,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
         break;
     default:
         text = QStringLiteral("line is no valid define (%1): %2")
-                   .arg(describeInvalidDefine(*line.text, m_lineInComment),
-                        quotedLine(*line.text));
+                   .arg(describeInvalidDefine(*line.text, m_lineInComment), quotedLine(*line.text));
         break;
     }
     m_pending = Pending();
@@ -465,8 +464,7 @@ void HeaderLinter::finishDropped()
     if (m_dropped.startLine == 0)
         return;
     const QString text =
-        m_dropped.text +
-        describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
+        m_dropped.text + describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
     if (m_dropped.severity == Diagnostic::Error)
         error(m_dropped.startLine, text);
     else
