@@ -18,3 +18,8 @@ QStringList OxErrFileLocations::files(const QString& wildcard, const QString& lo
     m_access->searchFileLocationsWithWildcards(wildcard, location, list);
     return list;
 }
+
+QStringList OxErrFileLocations::directories(const QString& location)
+{
+    return OxHmiFileAccessQt::locationDirectories(location);
+}

@@ -22,6 +22,8 @@ public:
     long searchFile(const QString& name, const QString& location, QString& path) const;
     /// Every file of the location whose name matches the wildcard.
     QStringList files(const QString& wildcard, const QString& location) const;
+    /// The directories searched for the location, in their order.
+    static QStringList directories(const QString& location);
 
 private:
     std::unique_ptr<OxHmiFileAccessQt> m_access;

@@ -305,13 +305,28 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("lookup without code")
         << QStringList{"lookup"} << none << none << Nothing
         << exactly("oxerr lookup: missing CODE (see 'oxerr help lookup')\n") << 2 << none;
-    for (const char* bad :
-         {"xyz", "0x", "0x1G", "12abc", "0x100000000", "4294967296", "-2147483649", "+5"}) {
+    for (const char* bad : {"xyz", "0x", "0x1G", "12abc", "+5"}) {
         QTest::addRow("bad code %s", bad)
             << QStringList{"lookup", "0x300401", bad} << installed << none << Nothing
             << exactly(QStringLiteral("oxerr lookup: bad code '%1' (write 0x and hexadecimal "
                                       "digits, or a decimal number) (see 'oxerr help lookup')\n")
                            .arg(QLatin1String(bad)))
+            << 2 << none;
+    }
+    const struct
+    {
+        const char* code;
+        const char* problem;
+    } outOfRange[] = {{"0x100000000", "is beyond 32 bits (at most 0xFFFFFFFF)"},
+                      {"4294967296", "is beyond 32 bits (at most 4294967295)"},
+                      {"-2147483649", "is beyond 32 bits (at least -2147483648)"},
+                      {"0123", "has a leading zero, which leaves its base open (write 0x123 for "
+                               "hexadecimal or 123 for decimal)"}};
+    for (const auto& row : outOfRange) {
+        QTest::addRow("code %s", row.code)
+            << QStringList{"lookup", row.code} << installed << none << Nothing
+            << exactly(QStringLiteral("oxerr lookup: code '%1' %2 (see 'oxerr help lookup')\n")
+                           .arg(QLatin1String(row.code), QLatin1String(row.problem)))
             << 2 << none;
     }
     QTest::newRow("list with an argument")
@@ -330,6 +345,10 @@ void TestOxErrTool::commandLine_data()
         << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--json] CODE...",
                        "--base <DIR>", "--appl <DIR>", "--json"})
         << Nothing << 0 << none;
+    QTest::newRow("help help") << QStringList{"help", "help"} << none << none
+                               << exactly("Usage: oxerr help [COMMAND]\n\nShow the commands of "
+                                          "the tool, or the usage and options of COMMAND.\n")
+                               << Nothing << 0 << none;
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
         << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-q] HEADER...",
@@ -638,15 +657,17 @@ void TestOxErrTool::commandLine_data()
         << exactly(AxisLookup)
         << exactly("oxerr: unknown code 0x80300401: module 0x00300000 (Axis control) has no "
                    "entry for it\n"
-                   "oxerr: unknown code 0x00009999: no catalogue of module 0x00000000 found\n")
+                   "oxerr: unknown code 0x00009999: no catalogue of module 0x00000000 found "
+                   "(searched \"base\": base; \"appl\": appl)\n")
         << 1 << none;
     QTest::newRow("lookup json")
         << QStringList{"lookup", "--json", "0x300401", "0x9999"} << installed << none
         << containing({"\"code\": \"0x00300401\"", "\"errorSymbol\": \"AXIS_ERR_DRIVE_NOT_READY\"",
                        "\"known\": true", "\"code\": \"0x00009999\"", "\"known\": false",
                        "\"errorText\": null"})
-        << exactly("oxerr: unknown code 0x00009999: no catalogue of module 0x00000000 found\n") << 1
-        << none;
+        << exactly("oxerr: unknown code 0x00009999: no catalogue of module 0x00000000 found "
+                   "(searched \"base\": base; \"appl\": appl)\n")
+        << 1 << none;
     QTest::newRow("lookup options override the environment")
         << QStringList{"lookup", "--base", "store", "0x300401"} << stored
         << QStringList{"OXHMI_LOCATION_BASE=nowhere"} << exactly(AxisLookup) << Nothing << 0
@@ -654,8 +675,9 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("lookup follows the environment")
         << QStringList{"lookup", "0x300401"} << stored << QStringList{"OXHMI_LOCATION_BASE=nowhere"}
         << Nothing
-        << exactly("oxerr: unknown code 0x00300401: no catalogue of module 0x00300000 found\n") << 1
-        << none;
+        << exactly("oxerr: unknown code 0x00300401: no catalogue of module 0x00300000 found "
+                   "(searched \"base\": nowhere; \"appl\": appl)\n")
+        << 1 << none;
 
     // list
     QTest::newRow("list the default locations")
@@ -956,62 +978,101 @@ void TestOxErrTool::inputs_data()
     QTest::addColumn<QStringList>("arguments");
     // Work-directory name, then the fixture copied there under it.
     QTest::addColumn<QStringList>("copies");
-    QTest::addColumn<QString>("standardInput");
+    QTest::addColumn<QByteArray>("standardInput");
     QTest::addColumn<Expected>("out");
     QTest::addColumn<Expected>("err");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("created");
 
     const QStringList none;
-    QTest::newRow("check -") << QStringList{"check", "-"} << none << "axis_errors.h" << Nothing
-                             << Nothing << 0 << none;
+    QTest::newRow("check -") << QStringList{"check", "-"} << none
+                             << bytesOf(fixturePath("axis_errors.h")) << Nothing << Nothing << 0
+                             << none;
     QTest::newRow("check - with errors")
-        << QStringList{"check", "-"} << none << "parse_errors.h" << Nothing
+        << QStringList{"check", "-"} << none << bytesOf(fixturePath("parse_errors.h")) << Nothing
         << containing({"<stdin>:5: error: sub-module AXIS_SUB_LIMITS",
                        "<stdin>:19: error: line is no valid define", "oxerr check: 4 errors\n"})
         << 1 << none;
     QTest::newRow("check /dev/stdin from a pipe")
-        << QStringList{"check", "/dev/stdin"} << none << "parse_errors.h" << Nothing
-        << containing({"/dev/stdin:5: error: sub-module AXIS_SUB_LIMITS"}) << 1 << none;
+        << QStringList{"check", "/dev/stdin"} << none << bytesOf(fixturePath("parse_errors.h"))
+        << Nothing << containing({"/dev/stdin:5: error: sub-module AXIS_SUB_LIMITS"}) << 1 << none;
     QTest::newRow("compile -") << QStringList{"compile", "-o", "out", "-"} << none
-                               << "axis_errors.h" << exactly("out/0x00300000.err\n")
+                               << bytesOf(fixturePath("axis_errors.h"))
+                               << exactly("out/0x00300000.err\n")
                                << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
                                << QStringList{"out/0x00300000.err"};
-    QTest::newRow("dump -") << QStringList{"dump", "-"} << none << "axis_errors.h"
+    QTest::newRow("dump -") << QStringList{"dump", "-"} << none
+                            << bytesOf(fixturePath("axis_errors.h"))
                             << containing({"<stdin>\n  module        0x00300000 \"Axis control\"",
                                            "  header        \"stdin\"\n"})
                             << Nothing << 0 << none;
     QTest::newRow("compile a header named *.err")
         << QStringList{"compile", "-o", "out", "axis.err"}
-        << QStringList{"axis.err", "axis_errors.h"} << QString() << exactly("out/0x00300000.err\n")
+        << QStringList{"axis.err", "axis_errors.h"} << QByteArray()
+        << exactly("out/0x00300000.err\n")
         << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
         << QStringList{"out/0x00300000.err"};
     QTest::newRow("dump a header named *.err")
-        << QStringList{"dump", "axis.err"} << QStringList{"axis.err", "axis_errors.h"} << QString()
+        << QStringList{"dump", "axis.err"} << QStringList{"axis.err", "axis_errors.h"}
+        << QByteArray()
         << containing({"axis.err\n  module        0x00300000 \"Axis control\"",
                        "  header        \"axis\"\n"})
         << Nothing << 0 << none;
     QTest::newRow("decompile a header named *.err")
         << QStringList{"decompile", "axis.err"} << QStringList{"axis.err", "axis_errors.h"}
-        << QString() << Nothing
+        << QByteArray() << Nothing
         << exactly("oxerr decompile: 'axis.err' is a header, no compiled catalogue (see 'oxerr "
                    "help decompile')\n")
         << 2 << none;
     QTest::newRow("dump a compiled file named *.h")
         << QStringList{"dump", "catalogue.h"} << QStringList{"catalogue.h", "0x00300000.err"}
-        << QString() << containing({"catalogue.h\n  module        0x00300000", "\"axis_errors\""})
-        << Nothing << 0 << none;
+        << QByteArray()
+        << containing({"catalogue.h\n  module        0x00300000", "\"axis_errors\""}) << Nothing
+        << 0 << none;
     QTest::newRow("decompile a compiled file named *.h")
         << QStringList{"decompile", "-o", "hdr", "catalogue.h"}
-        << QStringList{"catalogue.h", "0x00300000.err"} << QString()
+        << QStringList{"catalogue.h", "0x00300000.err"} << QByteArray()
         << exactly("hdr/axis_errors.h\n") << Nothing << 0 << QStringList{"hdr/axis_errors.h"};
     QTest::newRow("compile a compiled file")
         << QStringList{"compile", "-o", "out", "axis.err"}
-        << QStringList{"axis.err", "0x00300000.err"} << QString() << Nothing
+        << QStringList{"axis.err", "0x00300000.err"} << QByteArray() << Nothing
         << exactly("axis.err: error: this is a compiled catalogue or no header (it has no '//**' "
                    "marker line); nothing is written for it\n"
                    "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
         << 1 << none;
+
+    // Codes from standard input; what the installed files leave unknown.
+    QTest::newRow("lookup -")
+        << QStringList{"lookup", "-"} << QStringList{"base/0x00300000.err", "0x00300000.err"}
+        << QByteArray("0x300401, 0x9999\n\n  zz;0x300401\n")
+        << exactly(QString(AxisLookup) + AxisLookup)
+        << exactly("<stdin>:3: error: bad code 'zz' (write 0x and hexadecimal digits, or a "
+                   "decimal number)\n"
+                   "oxerr: unknown code 0x00009999: no catalogue of module 0x00000000 found "
+                   "(searched \"base\": base; \"appl\": appl)\n")
+        << 1 << none;
+    QTest::newRow("lookup names a refused file")
+        << QStringList{"lookup", "0x300401"} << QStringList{"base/0x00300000.err", "broken.err"}
+        << QByteArray() << Nothing
+        << exactly("oxerr: unknown code 0x00300401: base/0x00300000.err was refused: Failed to "
+                   "open file '0x00300000.err'!\n")
+        << 1 << none;
+    QTest::newRow("lookup names a file named for another module")
+        << QStringList{"lookup", "0x300401"} << QStringList{"base/axis.err", "0x00300000.err"}
+        << QByteArray() << Nothing
+        << exactly("oxerr: unknown code 0x00300401: base/axis.err holds module 0x00300000, but "
+                   "the database seeks it as 0x00300000.err (rename the file)\n")
+        << 1 << none;
+    QTest::newRow("list names refused files")
+        << QStringList{"list"}
+        << QStringList{"base/0x00300000.err", "0x00300000.err",   "base/0x00400000.err",
+                       "broken.err",          "appl/spindle.err", "0x00400000.err"}
+        << QByteArray() << exactly("0x00300000 Axis control\n0x00400000 Spindle control\n")
+        << exactly("oxerr: base/0x00400000.err was refused: Failed to open file "
+                   "'0x00400000.err'!\n"
+                   "oxerr: appl/spindle.err holds module 0x00400000, but a look-up seeks it as "
+                   "0x00400000.err (rename the file)\n")
+        << 0 << none;
 }
 
 // Inputs that are no regular files, and names that do not tell the content.
@@ -1019,7 +1080,7 @@ void TestOxErrTool::inputs()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, copies);
-    QFETCH(QString, standardInput);
+    QFETCH(QByteArray, standardInput);
     QFETCH(Expected, out);
     QFETCH(Expected, err);
     QFETCH(int, status);
@@ -1027,14 +1088,13 @@ void TestOxErrTool::inputs()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    for (int i = 0; i + 1 < copies.size(); i += 2)
+    for (int i = 0; i + 1 < copies.size(); i += 2) {
+        QVERIFY(QDir(work.path()).mkpath(QFileInfo(copies.at(i)).path()));
         QVERIFY(QFile::copy(fixturePath(copies.at(i + 1)), work.filePath(copies.at(i))));
+    }
     const QStringList before = filesBelow(work.path());
-    const QByteArray input =
-        standardInput.isEmpty() ? QByteArray() : bytesOf(fixturePath(standardInput));
-    QVERIFY(standardInput.isEmpty() || !input.isEmpty());
 
-    const Run run = runTool(work.path(), arguments, {}, input);
+    const Run run = runTool(work.path(), arguments, {}, standardInput);
     QVERIFY2(matches(out, run.out), qPrintable(QStringLiteral("stdout:\n") + run.out));
     QVERIFY2(matches(err, run.err), qPrintable(QStringLiteral("stderr:\n") + run.err));
     QCOMPARE(run.status, status);

@@ -204,6 +204,12 @@ Status run(const QStringList& commandLine, Console& console)
         }
         if (positional.size() > 2)
             return console.usageError(QString(), QStringLiteral("help takes one command"));
+        if (positional.at(1) == QLatin1String("help")) {
+            console.out()
+                << "Usage: oxerr help [COMMAND]\n\n"
+                   "Show the commands of the tool, or the usage and options of COMMAND.\n";
+            return Success;
+        }
         const Command* command = findCommand(commands, positional.at(1));
         if (!command)
             return console.usageError(QString(),

@@ -1,3 +1,4 @@
+#include "cataloguesearch.h"
 #include "command.h"
 #include "console.h"
 #include "hexcode.h"
@@ -10,6 +11,9 @@
 #include <oxerr/oxerrdatabase.h>
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTextStream>
 
 #include <algorithm>
 
@@ -28,24 +32,71 @@ bool allDigits(const QString& text, int base)
 }
 
 // A code as hexadecimal with 0x, decimal (up to 4294967295) or negative
-// decimal (down to -2147483648); the result is its 32 bits.
-bool parseCode(const QString& text, quint32& code)
+// decimal (down to -2147483648); the result is its 32 bits. On failure,
+// problem says what is wrong with the word.
+bool parseCode(const QString& text, quint32& code, QString& problem)
 {
     bool ok = false;
-    if (text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X"))) {
-        const QString digits = text.mid(2);
-        const qulonglong value = digits.toULongLong(&ok, 16);
-        ok = ok && allDigits(digits, 16) && value <= 0xFFFFFFFFull;
-        code = quint32(value);
-    } else if (text.startsWith(QLatin1Char('-'))) {
-        const QString digits = text.mid(1);
-        const qulonglong value = digits.toULongLong(&ok, 10);
-        ok = ok && allDigits(digits, 10) && value <= 0x80000000ull;
-        code = quint32(0u - quint32(value));
-    } else {
-        const qulonglong value = text.toULongLong(&ok, 10);
-        ok = ok && allDigits(text, 10) && value <= 0xFFFFFFFFull;
-        code = quint32(value);
+    qulonglong value = 0;
+    const bool hexadecimal =
+        text.startsWith(QLatin1String("0x")) || text.startsWith(QLatin1String("0X"));
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    const QString digits = hexadecimal || negative ? text.mid(negative ? 1 : 2) : text;
+    const int base = hexadecimal ? 16 : 10;
+    if (!allDigits(digits, base)) {
+        problem = QStringLiteral("bad code '%1' (write 0x and hexadecimal digits, or a decimal "
+                                 "number)")
+                      .arg(text);
+        return false;
+    }
+    if (!hexadecimal && digits.size() > 1 && digits.startsWith(QLatin1Char('0'))) {
+        int first = 0;
+        while (first + 1 < digits.size() && digits.at(first) == QLatin1Char('0'))
+            ++first;
+        problem = QStringLiteral("code '%1' has a leading zero, which leaves its base open (write "
+                                 "0x%2 for hexadecimal or %2 for decimal)")
+                      .arg(text, digits.mid(first));
+        return false;
+    }
+    value = digits.toULongLong(&ok, base);
+    const qulonglong limit = negative ? 0x80000000ull : 0xFFFFFFFFull;
+    if (!ok || value > limit) {
+        problem = QStringLiteral("code '%1' is beyond 32 bits (%2)")
+                      .arg(text, hexadecimal ? QStringLiteral("at most 0xFFFFFFFF")
+                                 : negative  ? QStringLiteral("at least -2147483648")
+                                             : QStringLiteral("at most 4294967295"));
+        return false;
+    }
+    code = negative ? quint32(0u - quint32(value)) : quint32(value);
+    return true;
+}
+
+// Codes from standard input: one or more a line, between blanks, commas or
+// semicolons, as logs write them. False after reporting a word that is no
+// code.
+bool readCodes(QList<quint32>& codes, Console& console)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly)) {
+        console.message(QStringLiteral("cannot read standard input: %1").arg(input.errorString()));
+        return false;
+    }
+    QTextStream stream(&input);
+    const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    bool ok = true;
+    QString line;
+    for (int number = 1; stream.readLineInto(&line); ++number) {
+        for (const QString& word : line.split(separators, Qt::SkipEmptyParts)) {
+            quint32 code = 0;
+            QString problem;
+            if (parseCode(word, code, problem)) {
+                codes.append(code);
+            } else {
+                console.diagnostic(QStringLiteral("<stdin>"), number, QStringLiteral("error"),
+                                   problem);
+                ok = false;
+            }
+        }
     }
     return ok;
 }
@@ -72,28 +123,32 @@ CodeAnswer ask(OxErrDataBase& database, quint32 code)
 Status run(const Invocation& invocation, Console& console)
 {
     QList<quint32> codes;
+    bool readable = true;
     for (const QString& argument : invocation.arguments) {
         quint32 code = 0;
-        if (!parseCode(argument, code))
-            return console.usageError(QStringLiteral("lookup"),
-                                      QStringLiteral("bad code '%1' (write 0x and hexadecimal "
-                                                     "digits, or a decimal number)")
-                                          .arg(argument));
-        codes.append(code);
+        QString problem;
+        if (argument == QLatin1String("-"))
+            readable = readCodes(codes, console) && readable;
+        else if (parseCode(argument, code, problem))
+            codes.append(code);
+        else
+            return console.usageError(QStringLiteral("lookup"), problem);
     }
     applyLocationOptions(invocation.options);
 
     const bool json = wantsJson(invocation.options);
     OxErrDataBase database;
-    Status status = Success;
+    Status status = readable ? Success : InputError;
     QJsonArray answers;
     for (const quint32 code : qAsConst(codes)) {
         const CodeAnswer answer = ask(database, code);
         if (!answer.isKnown()) {
             status = InputError;
-            if (answer.moduleName.isNull())
-                console.message(QStringLiteral("unknown code %1: no catalogue of module %2 found")
-                                    .arg(hexCode(code), hexCode(OxErrCode::moduleCode(code))));
+            const QString missing = answer.moduleName.isNull()
+                                        ? whyModuleIsMissing(OxErrCode::moduleCode(code))
+                                        : QString();
+            if (!missing.isEmpty())
+                console.message(QStringLiteral("unknown code %1: %2").arg(hexCode(code), missing));
             else
                 console.message(
                     QStringLiteral("unknown code %1: module %2 (%3) has no entry for it")
@@ -120,11 +175,13 @@ Command lookupCommand()
     command.summary = QStringLiteral("Answer module, sub-module, symbol and text of error codes.");
     command.description = QStringLiteral(
         "A CODE is hexadecimal with 0x (0x80300401), decimal (3146753) or negative\n"
-        "decimal (-2144336895). The answers come from the compiled catalogues installed\n"
-        "in the locations \"base\" and \"appl\", as the application's error database finds\n"
-        "them; a code whose own sub-module has no entry is answered from the module's\n"
-        "global sub-module. An unknown code is reported on standard error and makes the\n"
-        "exit status 1.");
+        "decimal (-2144336895); '-' reads codes from standard input, one or more a line\n"
+        "(between blanks, commas or semicolons). The answers come from the compiled\n"
+        "catalogues installed in the locations \"base\" and \"appl\", as the application's\n"
+        "error database finds them; a code whose own sub-module has no entry is answered\n"
+        "from the module's global sub-module. An unknown code is reported on standard\n"
+        "error, with the file that was refused and why, or the directories searched, and\n"
+        "makes the exit status 1.");
     command.options = locationOptions() + QList<QCommandLineOption>{jsonOption()};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("CODE");
