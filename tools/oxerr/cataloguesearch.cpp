@@ -84,7 +84,8 @@ QString whyModuleIsMissing(quint32 moduleCode)
                                   "the file)")
                 .arg(shown(file), hexCode(moduleCode), name);
     }
-    return QStringLiteral("no catalogue of module %1 found (%2)").arg(hexCode(moduleCode), searched());
+    return QStringLiteral("no catalogue of module %1 found (%2)")
+        .arg(hexCode(moduleCode), searched());
 }
 
 QStringList overlookedFiles()

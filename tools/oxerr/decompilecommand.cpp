@@ -124,6 +124,13 @@ bool mayWrite(const OxErrModule& module, const QString& path, const QString& fil
 bool decompile(const QString& file, Run& run, Console& console)
 {
     const QString error = QStringLiteral("error");
+    // A pipe or device would be read by the container format as it goes.
+    if (QFileInfo::exists(file) && !QFileInfo(file).isFile()) {
+        console.diagnostic(file, 0, error,
+                           QStringLiteral("compiled catalogues are read from regular files only; "
+                                          "copy it into a file first"));
+        return false;
+    }
     OxErrHeaderFileParser converter;
     QString message;
     if (!converter.parseBinaryFile(file, message)) {
