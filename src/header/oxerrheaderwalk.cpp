@@ -134,14 +134,19 @@ bool OxErrHeaderWalk::extractDefine(const QString& sourceFileName, const QString
     return converted;
 }
 
-bool OxErrHeaderWalk::subModules(QString& errorMessage)
+// The loop that both block kinds share. fileDefine files the define of a
+// line whose value converted, given the pending text; it sets the line's
+// kind and failure and returns false when the define ends the block.
+template <typename FileDefine>
+bool OxErrHeaderWalk::block(OxErrHeaderLine::Block kind, QLatin1String endMarker,
+                            QLatin1String textMarker, QString& errorMessage, FileDefine fileDefine)
 {
-    m_block = OxErrHeaderLine::SubModuleBlock;
+    m_block = kind;
     bool status = true;
-    QString pendingName;
+    QString pending;
     while (status && readLine()) {
         OxErrHeaderLine line;
-        switch (classifyBlockLine(m_line, endSubModulesMarker(), nameMarker())) {
+        switch (classifyBlockLine(m_line, endMarker, textMarker)) {
         case BlockLine::End:
             line.kind = OxErrHeaderLine::BlockEnd;
             if (m_observer)
@@ -153,28 +158,18 @@ bool OxErrHeaderWalk::subModules(QString& errorMessage)
             break;
         case BlockLine::PendingText:
             line.kind = OxErrHeaderLine::PendingText;
-            line.pendingText = pendingText(m_line, nameMarker()).trimmed();
-            pendingName = line.pendingText.toString();
+            line.pendingText = pendingText(m_line, textMarker).trimmed();
+            pending = line.pendingText.toString();
             break;
         case BlockLine::Define: {
             long code = -1;
             QString symbol;
-            line.kind = OxErrHeaderLine::Failed;
-            if (!extractDefine(m_sourceFileName, m_line, code, symbol, errorMessage)) {
+            if (extractDefine(m_sourceFileName, m_line, code, symbol, errorMessage)) {
+                status = fileDefine(line, OxErrCode::bits(code), symbol, pending);
+            } else {
+                line.kind = OxErrHeaderLine::Failed;
                 line.failure = OxErrHeaderLine::BadValue;
                 status = false;
-            } else if (pendingName.isEmpty()) {
-                errorMessage = missingNameMessage(m_sourceFileName, symbol);
-                line.failure = OxErrHeaderLine::MissingName;
-                status = false;
-            } else {
-                line.kind = OxErrHeaderLine::Filed;
-                OxErrSubModule subModule;
-                subModule.name = pendingName;
-                subModule.symbol = symbol;
-                subModule.code = static_cast<int>(OxErrCode::bits(code));
-                m_module.subModules.insert(OxErrCode::bits(code), subModule);
-                pendingName = QString();
             }
             if (m_observer) {
                 const Define define = matchDefine(m_line);
@@ -192,68 +187,57 @@ bool OxErrHeaderWalk::subModules(QString& errorMessage)
     return status;
 }
 
+bool OxErrHeaderWalk::subModules(QString& errorMessage)
+{
+    const auto fileSubModule = [&](OxErrHeaderLine& line, quint32 code, const QString& symbol,
+                                   QString& pendingName) {
+        if (pendingName.isEmpty()) {
+            errorMessage = missingNameMessage(m_sourceFileName, symbol);
+            line.kind = OxErrHeaderLine::Failed;
+            line.failure = OxErrHeaderLine::MissingName;
+            return false;
+        }
+        line.kind = OxErrHeaderLine::Filed;
+        OxErrSubModule subModule;
+        subModule.name = pendingName;
+        subModule.symbol = symbol;
+        subModule.code = static_cast<int>(code);
+        m_module.subModules.insert(code, subModule);
+        pendingName = QString();
+        return true;
+    };
+    return block(OxErrHeaderLine::SubModuleBlock, endSubModulesMarker(), nameMarker(), errorMessage,
+                 fileSubModule);
+}
+
 bool OxErrHeaderWalk::errorCodes(quint32 subModuleKey, QString& errorMessage)
 {
-    m_block = OxErrHeaderLine::ErrorCodeBlock;
     m_subModuleKey = subModuleKey;
     // Both callers have filed the sub-module; the reference stays valid while
     // only its own entries change.
     OxErrSymbolTextMap& errorCodes = m_module.subModules.find(subModuleKey)->errorCodes;
-    bool status = true;
-    QString pending;
-    while (status && readLine()) {
-        OxErrHeaderLine line;
-        switch (classifyBlockLine(m_line, endErrorCodesMarker(), textMarker())) {
-        case BlockLine::End:
-            line.kind = OxErrHeaderLine::BlockEnd;
-            if (m_observer)
-                report(line);
-            m_block = OxErrHeaderLine::FileLevel;
+    const auto fileError = [&](OxErrHeaderLine& line, quint32 code, const QString& symbol,
+                               QString& pendingText) {
+        if (OxErrCode::isReservedCode(code)) {
+            line.kind = OxErrHeaderLine::NotFiled;
+            pendingText = QString();
             return true;
-        case BlockLine::Skip:
-            line.kind = OxErrHeaderLine::BlockSkip;
-            break;
-        case BlockLine::PendingText:
-            line.kind = OxErrHeaderLine::PendingText;
-            line.pendingText = pendingText(m_line, textMarker()).trimmed();
-            pending = line.pendingText.toString();
-            break;
-        case BlockLine::Define: {
-            long code = -1;
-            QString symbol;
+        }
+        if (pendingText.isEmpty()) {
+            errorMessage = missingTextMessage(m_sourceFileName, symbol);
             line.kind = OxErrHeaderLine::Failed;
-            if (!extractDefine(m_sourceFileName, m_line, code, symbol, errorMessage)) {
-                line.failure = OxErrHeaderLine::BadValue;
-                status = false;
-            } else if (OxErrCode::isReservedCode(OxErrCode::bits(code))) {
-                line.kind = OxErrHeaderLine::NotFiled;
-                pending = QString();
-            } else if (pending.isEmpty()) {
-                errorMessage = missingTextMessage(m_sourceFileName, symbol);
-                line.failure = OxErrHeaderLine::MissingText;
-                status = false;
-            } else {
-                line.kind = OxErrHeaderLine::Filed;
-                const quint32 key = OxErrCode::bits(code);
-                OxErrSymbolText entry(symbol, pending);
-                entry.code = static_cast<int>(key);
-                errorCodes.insert(key, entry);
-                pending = QString();
-            }
-            if (m_observer) {
-                const Define define = matchDefine(m_line);
-                line.symbol = define.symbol;
-                line.valueWord = define.value;
-                line.code = OxErrCode::bits(code);
-            }
-            break;
+            line.failure = OxErrHeaderLine::MissingText;
+            return false;
         }
-        }
-        if (m_observer)
-            report(line);
-    }
-    m_block = OxErrHeaderLine::FileLevel;
-    return status;
+        line.kind = OxErrHeaderLine::Filed;
+        OxErrSymbolText entry(symbol, pendingText);
+        entry.code = static_cast<int>(code);
+        errorCodes.insert(code, entry);
+        pendingText = QString();
+        return true;
+    };
+    return block(OxErrHeaderLine::ErrorCodeBlock, endErrorCodesMarker(), textMarker(), errorMessage,
+                 fileError);
 }
 
 bool OxErrHeaderWalk::globalErrorCodes(QString& errorMessage)
@@ -304,7 +288,8 @@ QString oxErrOutOfMemoryMessage(const QString& fileName)
 }
 
 bool oxErrParseHeader(OxErrModule& module, QString& sourceFileName, QIODevice& device,
-                      const QString& fileName, OxErrHeaderObserver* observer, QString& errorMessage)
+                      const QString& fileName, OxErrHeaderObserver* observer,
+                      QString& errorMessage)
 {
     // What was filed before a failure stays, as after any other stop.
     const auto read = [&] {

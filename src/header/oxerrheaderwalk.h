@@ -3,6 +3,7 @@
 
 #include <oxerr/oxerrrecords.h>
 
+#include <QtCore/QLatin1String>
 #include <QtCore/QString>
 #include <QtCore/QStringRef>
 
@@ -99,6 +100,9 @@ private:
     /// The key of the first sub-module (in key order) with the symbol; false
     /// when there is none or it is filed under 0xFFFFFFFF.
     bool findErrorBlock(const QStringRef& subModuleSymbol, quint32& key) const;
+    template <typename FileDefine>
+    bool block(OxErrHeaderLine::Block kind, QLatin1String endMarker, QLatin1String textMarker,
+               QString& errorMessage, FileDefine fileDefine);
     bool readLine();
     void report(OxErrHeaderLine& line);
 

@@ -167,6 +167,9 @@ private:
     Run runTool(const QString& workDir, const QStringList& arguments,
                 const QStringList& environment = {}, const QByteArray& input = {}) const;
     void saveCatalogue(const QString& name, const OxErrModule& module);
+    void runCase(const QStringList& copies, const QStringList& arguments,
+                 const QStringList& environment, const QByteArray& input, const Expected& out,
+                 const Expected& err, int status, const QStringList& created) const;
 
     QTemporaryDir m_generated;
 };
@@ -706,17 +709,31 @@ void TestOxErrTool::commandLine()
     QFETCH(int, status);
     QFETCH(QStringList, created);
 
+    QStringList copies;
+    for (const QString& fixture : fixtures)
+        copies << fixture << fixture;
+    runCase(copies, arguments, environment, QByteArray(), out, err, status, created);
+}
+
+// Copies each fixture (copies: pairs of the name in the work directory and
+// the fixture), runs the tool there and compares what it prints, returns
+// and creates.
+void TestOxErrTool::runCase(const QStringList& copies, const QStringList& arguments,
+                            const QStringList& environment, const QByteArray& input,
+                            const Expected& out, const Expected& err, int status,
+                            const QStringList& created) const
+{
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    for (const QString& fixture : fixtures) {
-        const QString source = fixturePath(fixture);
-        QVERIFY2(!source.isNull(), qPrintable(fixture));
-        QVERIFY(QDir(work.path()).mkpath(QFileInfo(fixture).path()));
-        QVERIFY(QFile::copy(source, work.filePath(fixture)));
+    for (int i = 0; i + 1 < copies.size(); i += 2) {
+        const QString source = fixturePath(copies.at(i + 1));
+        QVERIFY2(!source.isNull(), qPrintable(copies.at(i + 1)));
+        QVERIFY(QDir(work.path()).mkpath(QFileInfo(copies.at(i)).path()));
+        QVERIFY(QFile::copy(source, work.filePath(copies.at(i))));
     }
     const QStringList before = filesBelow(work.path());
 
-    const Run run = runTool(work.path(), arguments, environment);
+    const Run run = runTool(work.path(), arguments, environment, input);
     QVERIFY2(matches(out, run.out), qPrintable(QStringLiteral("stdout:\n") + run.out));
     QVERIFY2(matches(err, run.err), qPrintable(QStringLiteral("stderr:\n") + run.err));
     QCOMPARE(run.status, status);
@@ -1085,23 +1102,7 @@ void TestOxErrTool::inputs()
     QFETCH(Expected, err);
     QFETCH(int, status);
     QFETCH(QStringList, created);
-
-    QTemporaryDir work;
-    QVERIFY(work.isValid());
-    for (int i = 0; i + 1 < copies.size(); i += 2) {
-        QVERIFY(QDir(work.path()).mkpath(QFileInfo(copies.at(i)).path()));
-        QVERIFY(QFile::copy(fixturePath(copies.at(i + 1)), work.filePath(copies.at(i))));
-    }
-    const QStringList before = filesBelow(work.path());
-
-    const Run run = runTool(work.path(), arguments, {}, standardInput);
-    QVERIFY2(matches(out, run.out), qPrintable(QStringLiteral("stdout:\n") + run.out));
-    QVERIFY2(matches(err, run.err), qPrintable(QStringLiteral("stderr:\n") + run.err));
-    QCOMPARE(run.status, status);
-    QStringList after = filesBelow(work.path());
-    for (const QString& file : before)
-        after.removeOne(file);
-    QCOMPARE(after, created);
+    runCase(copies, arguments, {}, standardInput, out, err, status, created);
 }
 
 void TestOxErrTool::namedPipe_data()
