@@ -2,6 +2,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 
 #include "header/oxerrparseraccess.h"
+#include "oxerrtestfiles.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -955,10 +956,7 @@ void TestOxErrTool::headerFindings()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    QFile file(work.filePath(QStringLiteral("snippet.h")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(header), qint64(header.size()));
-    file.close();
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("snippet.h")), header));
 
     const Run run = runTool(work.path(), {"check", "snippet.h"}, {"LC_ALL=C.UTF-8"});
     const QList<Reported> reported = reportedFor(QStringLiteral("snippet.h"), run.err);

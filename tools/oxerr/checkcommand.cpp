@@ -34,29 +34,30 @@ Status run(const Invocation& invocation, Console& console)
 
 Command checkCommand()
 {
-    return Command{
-        QStringLiteral("check"),
-        QStringLiteral("[--werror] HEADER..."),
-        QStringLiteral("Check error headers without writing anything."),
-        QStringLiteral(
-            "Findings are written as FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT,\n"
-            "then one line with the number of errors and warnings. '-' reads a header\n"
-            "from standard input.\n"
-            "Errors: a line in a block that is no valid define (with the lines the ended\n"
-            "block drops), a define without its name or text line, an error-code block\n"
-            "for an unknown sub-module, a missing or unusable module code, defines that no\n"
-            "block takes, bytes that are no valid UTF-8 in a text.\n"
-            "Warnings: what the parser accepts although the catalogue then differs from\n"
-            "what a C reader sees: decimal-looking values (read as hexadecimal), defines\n"
-            "inside C comments, error values 0 and 0xFFFFFFFF (never filed), texts that no\n"
-            "define takes, markers without effect (with \"did you mean\"), keys given\n"
-            "twice, values and symbols filed twice, a block without its end marker, and\n"
-            "sub-module and error values with bits outside their field."),
-        {QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors."))},
-        1,
-        QStringLiteral("HEADER"),
-        false,
-        run};
+    Command command;
+    command.name = QStringLiteral("check");
+    command.syntax = QStringLiteral("[--werror] HEADER...");
+    command.summary = QStringLiteral("Check error headers without writing anything.");
+    command.description = QStringLiteral(
+        "Findings are written as FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT,\n"
+        "then one line with the number of errors and warnings. '-' reads a header\n"
+        "from standard input.\n"
+        "Errors: a line in a block that is no valid define (with the lines the ended\n"
+        "block drops), a define without its name or text line, an error-code block\n"
+        "for an unknown sub-module, a missing or unusable module code, defines that no\n"
+        "block takes, bytes that are no valid UTF-8 in a text.\n"
+        "Warnings: what the parser accepts although the catalogue then differs from\n"
+        "what a C reader sees: decimal-looking values (read as hexadecimal), defines\n"
+        "inside C comments, error values 0 and 0xFFFFFFFF (never filed), texts that no\n"
+        "define takes, markers without effect (with \"did you mean\"), keys given\n"
+        "twice, values and symbols filed twice, a block without its end marker, and\n"
+        "sub-module and error values with bits outside their field.");
+    command.options = {
+        QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors."))};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("HEADER");
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

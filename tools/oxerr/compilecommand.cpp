@@ -4,6 +4,7 @@
 #include "inputfile.h"
 #include "outputdirectory.h"
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
 
@@ -33,7 +34,8 @@ bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run
                     Console& console)
 {
     const OxErrModule& module = OxErrParserAccess::module(converter);
-    const QString baseName = QString::asprintf("0x%08x", OxErrCode::bits(module.moduleCode));
+    const quint32 moduleCode = OxErrCode::bits(module.moduleCode);
+    const QString baseName = OxErrCompiledFormat::fileBaseName(moduleCode);
     const auto earlier = run.written.constFind(baseName);
     if (earlier != run.written.constEnd()) {
         console.diagnostic(header, 0, QStringLiteral("error"),
@@ -42,7 +44,7 @@ bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run
                                .arg(baseName, *earlier));
         return false;
     }
-    const QString path = outputPath(run.directory, baseName + QLatin1String(".err"));
+    const QString path = outputPath(run.directory, OxErrCompiledFormat::fileName(moduleCode));
     QString message;
     // Reported against the file that could not be written, with the
     // system's reason.
@@ -116,30 +118,30 @@ Status runCompile(const Invocation& invocation, Console& console)
 
 Command compileCommand()
 {
-    return Command{
-        QStringLiteral("compile"),
-        QStringLiteral("[-o DIR] [--keep-going] [--werror] [-q] HEADER..."),
-        QStringLiteral("Compile error headers into catalogue files (*.err)."),
-        QStringLiteral(
-            "Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
-            "the path of every file written is printed; a last line on standard error\n"
-            "says how many headers were compiled and how many failed. Each header is read\n"
-            "once ('-' reads standard input) and checked as 'oxerr check' checks it; a\n"
-            "header with an error (or, with --werror, a warning) gets no file, nor does a\n"
-            "header with the module code of an earlier one of the same run. Compiling\n"
-            "stops at the first such header unless --keep-going is given."),
-        {outputDirectoryOption(QStringLiteral("files")),
-         QCommandLineOption(
-             KeepGoingOption,
-             QStringLiteral("Compile the other headers after a header with errors.")),
-         QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors.")),
-         QCommandLineOption({QStringLiteral("q"), QuietOption},
-                            QStringLiteral("Print nothing but findings; on success nothing "
-                                           "at all when there are none."))},
-        1,
-        QStringLiteral("HEADER"),
-        false,
-        runCompile};
+    Command command;
+    command.name = QStringLiteral("compile");
+    command.syntax = QStringLiteral("[-o DIR] [--keep-going] [--werror] [-q] HEADER...");
+    command.summary = QStringLiteral("Compile error headers into catalogue files (*.err).");
+    command.description = QStringLiteral(
+        "Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
+        "the path of every file written is printed; a last line on standard error\n"
+        "says how many headers were compiled and how many failed. Each header is read\n"
+        "once ('-' reads standard input) and checked as 'oxerr check' checks it; a\n"
+        "header with an error (or, with --werror, a warning) gets no file, nor does a\n"
+        "header with the module code of an earlier one of the same run. Compiling\n"
+        "stops at the first such header unless --keep-going is given.");
+    command.options = {
+        outputDirectoryOption(QStringLiteral("files")),
+        QCommandLineOption(KeepGoingOption,
+                           QStringLiteral("Compile the other headers after a header with errors.")),
+        QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors.")),
+        QCommandLineOption({QStringLiteral("q"), QuietOption},
+                           QStringLiteral("Print nothing but findings; on success nothing at all "
+                                          "when there are none."))};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("HEADER");
+    command.run = runCompile;
+    return command;
 }
 
 } // namespace OxErrTool

@@ -199,22 +199,23 @@ Status run(const Invocation& invocation, Console& console)
 
 Command decompileCommand()
 {
-    return Command{
-        QStringLiteral("decompile"),
-        QStringLiteral("[-o DIR] [--force] FILE.err..."),
-        QStringLiteral("Turn compiled catalogues back into error headers."),
-        QStringLiteral(
-            "Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
-            "it was compiled from; the path of every header written is printed. An\n"
-            "existing header that differs is kept (it may be the hand-written source)\n"
-            "unless --force is given. The guard line holds the date and time of the run,\n"
-            "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set."),
-        {outputDirectoryOption(QStringLiteral("headers")),
-         QCommandLineOption(ForceOption, QStringLiteral("Replace existing headers that differ."))},
-        1,
-        QStringLiteral("FILE.err"),
-        false,
-        run};
+    Command command;
+    command.name = QStringLiteral("decompile");
+    command.syntax = QStringLiteral("[-o DIR] [--force] FILE.err...");
+    command.summary = QStringLiteral("Turn compiled catalogues back into error headers.");
+    command.description = QStringLiteral(
+        "Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
+        "it was compiled from; the path of every header written is printed. An\n"
+        "existing header that differs is kept (it may be the hand-written source)\n"
+        "unless --force is given. The guard line holds the date and time of the run,\n"
+        "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set.");
+    command.options = {
+        outputDirectoryOption(QStringLiteral("headers")),
+        QCommandLineOption(ForceOption, QStringLiteral("Replace existing headers that differ."))};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("FILE.err");
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

@@ -2,6 +2,7 @@
 #include "console.h"
 #include "headerdiagnosis.h"
 #include "inputfile.h"
+#include "jsonoption.h"
 #include "output.h"
 
 #include "header/oxerrparseraccess.h"
@@ -12,8 +13,6 @@
 
 namespace OxErrTool {
 namespace {
-
-const QString JsonOption = QStringLiteral("json");
 
 // Reads a compiled catalogue or a header (told apart by their content) and
 // reports its errors. False when nothing could be read at all.
@@ -36,7 +35,7 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
 
 Status run(const Invocation& invocation, Console& console)
 {
-    const bool json = invocation.options.isSet(JsonOption);
+    const bool json = wantsJson(invocation.options);
     Status status = Success;
     QJsonArray modules;
     bool first = true;
@@ -68,21 +67,21 @@ Status run(const Invocation& invocation, Console& console)
 
 Command dumpCommand()
 {
-    return Command{
-        QStringLiteral("dump"),
-        QStringLiteral("[--json] FILE..."),
-        QStringLiteral("Show the catalogue of headers or compiled catalogues."),
-        QStringLiteral(
-            "A FILE is read as a compiled catalogue or as a header as its content shows\n"
-            "('-' reads a header from standard input). The listing shows the module's\n"
-            "fields, then every sub-module in key order with its entries; --json writes an\n"
-            "array with one object per file. Codes are written 0xXXXXXXXX; a null text is\n"
-            "null, an empty one \"\"."),
-        {QCommandLineOption(JsonOption, QStringLiteral("Write JSON instead of the listing."))},
-        1,
-        QStringLiteral("FILE"),
-        false,
-        run};
+    Command command;
+    command.name = QStringLiteral("dump");
+    command.syntax = QStringLiteral("[--json] FILE...");
+    command.summary = QStringLiteral("Show the catalogue of headers or compiled catalogues.");
+    command.description = QStringLiteral(
+        "A FILE is read as a compiled catalogue or as a header as its content shows\n"
+        "('-' reads a header from standard input). The listing shows the module's\n"
+        "fields, then every sub-module in key order with its entries; --json writes an\n"
+        "array with one object per file. Codes are written 0xXXXXXXXX; a null text is\n"
+        "null, an empty one \"\".");
+    command.options = {jsonOption()};
+    command.minArguments = 1;
+    command.argumentName = QStringLiteral("FILE");
+    command.run = run;
+    return command;
 }
 
 } // namespace OxErrTool

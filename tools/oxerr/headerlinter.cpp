@@ -1,7 +1,8 @@
 #include "headerlinter.h"
 
-#include "output.h"
+#include "hexcode.h"
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrheaderformat.h"
 #include "model/oxerrcodelayout.h"
 
@@ -244,11 +245,12 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
     if (line.code != OxErrCode::moduleCode(line.code))
         error(line.number,
               QStringLiteral("module code %1 has bits outside the module field %2: its file "
-                             "would be named %3.err, but the database seeks %4.err; write "
-                             "'//**ModuleCode:%4'")
+                             "would be named %3, but the database seeks %4; write "
+                             "'//**ModuleCode:%5'")
                   .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask),
-                       QString::asprintf("0x%08x", line.code),
-                       QString::asprintf("0x%08x", OxErrCode::moduleCode(line.code))));
+                       OxErrCompiledFormat::fileName(line.code),
+                       OxErrCompiledFormat::fileName(OxErrCode::moduleCode(line.code)),
+                       OxErrCompiledFormat::fileBaseName(OxErrCode::moduleCode(line.code))));
 }
 
 // A marker line at file level that the parser passes over.
