@@ -836,6 +836,8 @@ void TestOxErrTool::headerFindings_data()
         << QByteArray(module + "//**ErrBeginSubModules\n//**Name:Drive\n#define SUB 400\n"
                                "//**ErrEndSubModules\n")
         << Findings{at(4, "warning", {"400 of SUB", "hexadecimal 0x00000400"})};
+    QTest::newRow("leading zeros that read the same either way")
+        << QByteArray(global + "//**Text:A\n#define E_A 01\n" + end) << Findings{};
     QTest::newRow("define in a one-line C comment")
         << QByteArray(global + "//**Text:Old\n/* #define OLD_ERR 0x3 */\n" + end)
         << Findings{at(4, "warning", {"OLD_ERR", "inside a C comment"})};

@@ -491,7 +491,8 @@ void HeaderLinter::checkValueWord(const OxErrHeaderLine& line)
     bool converted = false;
     const quint32 hexadecimal = hexValue(line.valueWord, &converted);
     const qulonglong decimal = word.toULongLong();
-    if (!converted)
+    // "00" to "09" read the same either way.
+    if (!converted || decimal == hexadecimal)
         return;
     warning(line.number,
             QStringLiteral("value %1 of %2 is read as hexadecimal %3 (decimal %4), where a C "
