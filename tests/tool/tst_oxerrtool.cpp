@@ -1013,6 +1013,12 @@ void TestOxErrTool::inputs_data()
     QTest::newRow("check /dev/stdin from a pipe")
         << QStringList{"check", "/dev/stdin"} << none << bytesOf(fixturePath("parse_errors.h"))
         << Nothing << containing({"/dev/stdin:5: error: sub-module AXIS_SUB_LIMITS"}) << 1 << none;
+    QTest::newRow("check of an endless device")
+        << QStringList{"check", "/dev/zero"} << QStringList() << QByteArray() << Nothing
+        << exactly("/dev/zero: error: the input is larger than 256 MiB, far beyond any header; "
+                   "nothing of it is read\n"
+                   "oxerr check: 1 error\n")
+        << 1 << QStringList();
     QTest::newRow("compile -") << QStringList{"compile", "-o", "out", "-"} << none
                                << bytesOf(fixturePath("axis_errors.h"))
                                << exactly("out/0x00300000.err\n")

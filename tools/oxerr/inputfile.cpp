@@ -13,7 +13,7 @@ const QString StandardInput = QStringLiteral("-");
 
 // Far beyond any real header; a stream without end stops here instead of
 // filling the memory.
-constexpr qint64 MaxStreamedBytes = qint64(1) << 30;
+constexpr qint64 MaxStreamedBytes = qint64(256) << 20;
 
 } // namespace
 
@@ -53,7 +53,9 @@ bool InputFile::open(QString& error)
         if (got == 0)
             break;
         if (content.size() + got > MaxStreamedBytes) {
-            error = QStringLiteral("the input is larger than %1 bytes").arg(MaxStreamedBytes);
+            error = QStringLiteral("the input is larger than %1 MiB, far beyond any header; "
+                                   "nothing of it is read")
+                        .arg(MaxStreamedBytes >> 20);
             return false;
         }
         content.append(chunk, int(got));
