@@ -45,8 +45,11 @@ OxErrHeaderWalk::OxErrHeaderWalk(OxErrModule& module, const QString& sourceFileN
 
 bool OxErrHeaderWalk::readLine()
 {
+    // Counts only lines read: the reads after a stop leave the number alone.
+    if (!readTrimmedLine(m_stream, m_line))
+        return false;
     ++m_lineNumber;
-    return readTrimmedLine(m_stream, m_line);
+    return true;
 }
 
 void OxErrHeaderWalk::report(OxErrHeaderLine& line)
@@ -256,6 +259,7 @@ void OxErrHeaderWalk::reportLineTooLong()
         return;
     // The line was not kept: it stands as an empty one.
     m_line.clear();
+    ++m_lineNumber;
     OxErrHeaderLine line;
     line.failure = OxErrHeaderLine::LineTooLong;
     report(line);
@@ -288,8 +292,7 @@ QString oxErrOutOfMemoryMessage(const QString& fileName)
 }
 
 bool oxErrParseHeader(OxErrModule& module, QString& sourceFileName, QIODevice& device,
-                      const QString& fileName, OxErrHeaderObserver* observer,
-                      QString& errorMessage)
+                      const QString& fileName, OxErrHeaderObserver* observer, QString& errorMessage)
 {
     // What was filed before a failure stays, as after any other stop.
     const auto read = [&] {

@@ -1,5 +1,7 @@
 #include "oxerrheaderwriter.h"
 
+#include <QtCore/QBuffer>
+
 #include <QtCore/QTextStream>
 
 namespace OxErrHeaderWriter {
@@ -101,3 +103,15 @@ void write(QTextStream& out, const OxErrModule& module, const QString& guard)
 }
 
 } // namespace OxErrHeaderWriter
+
+QByteArray OxErrHeaderWriter::render(const OxErrModule& module, const QDateTime& now)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    // A text stream with the settings of the one on the saved file.
+    QTextStream out(&buffer);
+    write(out, module, guardName(module.headerBaseName, now.date(), now.time()));
+    out.flush();
+    return bytes;
+}

@@ -28,6 +28,9 @@ QString findLineBreak(const OxErrModule& module);
 /// Writes the whole header for the module under the given guard name.
 void write(QTextStream& out, const OxErrModule& module, const QString& guard);
 
+/// The bytes that save() writes for the module at now.
+QByteArray render(const OxErrModule& module, const QDateTime& now);
+
 /// saveHeaderFile() with the guard's date and time taken from now instead of
 /// the clock (a reproducible header, or one compared with an existing one).
 bool save(const OxErrModule& module, const QString& fileName, const QDateTime& now,

@@ -235,7 +235,9 @@ Outcome TestSaveTargets::write(Writer writer, rlim_t fileSizeLimit)
             {QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"), ExampleHeader},
             fileSizeLimit);
     case Writer::Decompile:
-        return runTool({QStringLiteral("decompile"), QStringLiteral("-o"), QStringLiteral("out"),
+        // --force: an existing header that differs is replaced, not kept.
+        return runTool({QStringLiteral("decompile"), QStringLiteral("--force"),
+                        QStringLiteral("-o"), QStringLiteral("out"),
                         QStringLiteral("source/") + CompiledName},
                        fileSizeLimit);
     }

@@ -944,6 +944,10 @@ void TestOxErrTool::headerFindings_data()
         << QByteArray("//**ModuleCode:0x00800400\n")
         << Findings{
                at(1, "error", {"0x00800400", "0x00800000.err", "'//**ModuleCode:0x00800000'"})};
+    QTest::newRow("line beyond the line limit")
+        << QByteArray(global + "//**Text:A\n" + QByteArray((1 << 20) + 1, 'x') + "\n" + end)
+        << Findings{at(2, "warning", {"no end marker"}), at(3, "warning", {"'A'"}),
+                    at(4, "error", {"longer than 1048576 characters", "nothing from here on"})};
     QTest::newRow("no module code")
         << QByteArray("//**ErrBeginGlobalErrorCodes\n//**Text:A\n#define E_A 0x1\n" + end)
         << Findings{at(0, "error", {"no module code"})};
@@ -1241,8 +1245,8 @@ void TestOxErrTool::compileWriteFailure()
     QVERIFY(process.waitForFinished(60000));
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(err, QStringLiteral("out/0x00300000.err: error: cannot write the catalogue of "
-                                 "axis_errors.h: File too large; the file is left as it was\n"
+    QCOMPARE(err, QStringLiteral("out/0x00300000.err: error: Failed to write file "
+                                 "'0x00300000.err'! (out/0x00300000.err: File too large)\n"
                                  "oxerr compile: 0 headers compiled, 1 failed (1 error)\n"));
     QCOMPARE(filesBelow(work.filePath(QStringLiteral("out"))), QStringList());
 }

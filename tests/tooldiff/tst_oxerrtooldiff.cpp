@@ -709,8 +709,8 @@ void TestOxErrToolDiff::unreadable_data()
         << QList<Header>{{"old/axis.h", AxisHeader},
                          {"new/axis.h", axisEdited({{"//**Text:Drive not ready\n", ""}})}}
         << QStringList{"old", "new"}
-        << "new/axis.h:14: error: File: new/axis.h, error text is missing for "
-           "AXIS_ERR_DRIVE_NOT_READY\n";
+        << "new/axis.h:14: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' line before "
+           "it: the block ends here; lines 15-17 of its block are ignored (1 define dropped)\n";
     QTest::newRow("damaged compiled file")
         << QList<Header>{{"old/0x00300000.err", "not a catalogue"},
                          {"new/base/0x00300000.err", "not a catalogue either"}}

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "headerdiagnosis.h"
+#include "inputfile.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrheaderformat.h"
@@ -182,14 +183,14 @@ bool CatalogueSet::readCompiled(const QString& file, Console& console)
 
 bool CatalogueSet::readHeader(const QString& file, Console& console)
 {
-    const HeaderDiagnosis diagnosis = diagnoseHeader(file);
+    // One read: the catalogue compared is the one checked.
+    InputFile input(file);
+    OxErrHeaderFileParser converter;
+    const HeaderDiagnosis diagnosis = diagnoseHeader(input, converter);
     if (diagnosis.hasErrors()) {
         diagnosis.report(console, file, false, false);
         return false;
     }
-    OxErrHeaderFileParser converter;
-    // Parses the header and files its base name in the module.
-    converter.outputFileBaseName(file);
     const OxErrModule& module = OxErrParserAccess::module(converter);
     ModuleSource source;
     source.file = file;

@@ -13,7 +13,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
-#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 
@@ -91,7 +90,7 @@ bool guardTime(Console& console, QDateTime& at)
 
 // An existing header that differs from what would be written is kept unless
 // --force is given: it may be the hand-written source of the catalogue.
-bool mayWrite(const OxErrModule& module, const QString& path, const QString& file, Run& run,
+bool mayWrite(const OxErrModule& module, const QString& path, const QString& file, const Run& run,
               bool& unchanged, Console& console)
 {
     unchanged = false;
@@ -100,17 +99,10 @@ bool mayWrite(const OxErrModule& module, const QString& path, const QString& fil
     const QFileInfo target(path);
     if (run.force || target.isSymLink() || !target.isFile())
         return true;
-    QTemporaryDir scratch;
-    QString message;
-    const QString rendered = scratch.filePath(QFileInfo(path).fileName());
-    if (!scratch.isValid() || !OxErrHeaderWriter::save(module, rendered, run.at, message)) {
-        console.diagnostic(path, 0, QStringLiteral("error"),
-                           QStringLiteral("exists and cannot be compared with the header made "
-                                          "from %1; nothing is written (--force replaces it)")
-                               .arg(file));
-        return false;
-    }
-    if (contentOf(rendered) == contentOf(path)) {
+    // A module that the save refuses is left to it, with its message.
+    if (!OxErrHeaderWriter::findLineBreak(module).isNull())
+        return true;
+    if (OxErrHeaderWriter::render(module, run.at) == contentOf(path)) {
         unchanged = true;
         return true;
     }
@@ -161,10 +153,12 @@ bool decompile(const QString& file, Run& run, Console& console)
     bool unchanged = false;
     if (!mayWrite(module, path, file, run, unchanged, console))
         return false;
-    if (!unchanged &&
-        !saveOutput(
-            path, [&](QString& failure) { return OxErrHeaderWriter::save(module, path, run.at, failure); },
-            message)) {
+    if (!unchanged && !saveOutput(
+                          path,
+                          [&](QString& failure) {
+                              return OxErrHeaderWriter::save(module, path, run.at, failure);
+                          },
+                          message)) {
         console.diagnostic(path, 0, error, message);
         return false;
     }

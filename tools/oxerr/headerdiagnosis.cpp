@@ -53,6 +53,11 @@ HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser)
                                                    &linter, parserMessage);
     linter.finish(result.parsed, parser.isValid());
     result.diagnostics = linter.diagnostics();
+    // The one stop that no line explains.
+    if (!result.parsed && !linter.stopped())
+        result.diagnostics.append(
+            Diagnostic{Diagnostic::Error, 0,
+                       QStringLiteral("not enough memory to read the header; reading stopped")});
 
     std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) {

@@ -159,6 +159,14 @@ QString describeInvalidDefine(const QString& text, bool inComment)
 void HeaderLinter::line(const OxErrHeaderLine& line)
 {
     m_lastLine = line.number;
+    if (line.failure == OxErrHeaderLine::LineTooLong) {
+        finishDropped();
+        error(line.number, QStringLiteral("line is longer than %1 characters; nothing from here "
+                                          "on is read")
+                               .arg(MaxLineLength));
+        m_stopped = true;
+        return;
+    }
     checkEncoding(line);
     m_lineInComment = inComment(*line.text);
     if ((line.kind == OxErrHeaderLine::Filed || line.kind == OxErrHeaderLine::NotFiled) &&
@@ -240,6 +248,7 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
         error(line.number, QStringLiteral("module code '%1' does not convert to a number; nothing "
                                           "after this line is read")
                                .arg(line.value.toString()));
+        m_stopped = true;
         return;
     }
     if (line.code != OxErrCode::moduleCode(line.code))

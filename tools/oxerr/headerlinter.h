@@ -38,6 +38,9 @@ public:
     void finish(bool parsed, bool valid);
 
     const QList<Diagnostic>& diagnostics() const { return m_diagnostics; }
+    /// Whether a line stopped the reading (an unconvertible module code, a
+    /// line beyond the line limit) and was reported.
+    bool stopped() const { return m_stopped; }
 
 private:
     struct Filed
@@ -98,6 +101,7 @@ private:
     int m_lastLine = 0;
     int m_moduleCodeLine = 0;
     quint32 m_moduleCode = 0;
+    bool m_stopped = false;
     // The line of the last ModuleCode, ModuleName, TextFile, TextContext.
     QHash<QString, int> m_keyLines;
     int m_globalBlockLine = 0;
