@@ -99,6 +99,8 @@ private slots:
     void initTestCase();
     void commandLine_data();
     void commandLine();
+    void writtenList_data();
+    void writtenList();
     void roundTrip_data();
     void roundTrip();
     void linterFollowsParser();
@@ -270,8 +272,8 @@ void TestOxErrTool::commandLine_data()
         << Nothing << 0 << none;
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
-        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] HEADER...",
-                       "-o, --output <DIR>", "--keep-going"})
+        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--list FILE] HEADER...",
+                       "-o, --output <DIR>", "--keep-going", "--list <FILE>"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
                              << containing({"oxerr 01.00.00.00\n", "build 01.00.00.00."}) << Nothing
@@ -593,6 +595,71 @@ void TestOxErrTool::commandLine()
     for (const QString& file : before)
         after.removeOne(file);
     QCOMPARE(after, created);
+}
+
+// compile --list: the list names exactly the files on disk, also when the
+// run stops early, and replaces what the file held before.
+void TestOxErrTool::writtenList_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("fixtures");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("catalogues");
+
+    QTest::newRow("two headers")
+        << QStringList{"compile", "-o", "out", "--list", "written", "axis_errors.h",
+                       "spindle_errors.h"}
+        << QStringList{"axis_errors.h", "spindle_errors.h"}
+        << QByteArray("out/0x00300000.err\nout/0x00400000.err\n") << 0
+        << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
+    QTest::newRow("a run that stops at a faulty header")
+        << QStringList{"compile", "-o", "out", "--list", "written", "axis_errors.h",
+                       "parse_errors.h", "spindle_errors.h"}
+        << QStringList{"axis_errors.h", "parse_errors.h", "spindle_errors.h"}
+        << QByteArray("out/0x00300000.err\n") << 1 << QStringList{"out/0x00300000.err"};
+    QTest::newRow("a run that keeps going")
+        << QStringList{"compile", "--keep-going", "--list", "written", "axis_errors.h",
+                       "same_code.h", "spindle_errors.h"}
+        << QStringList{"axis_errors.h", "same_code.h", "spindle_errors.h"}
+        << QByteArray("0x00300000.err\n0x00400000.err\n") << 1
+        << QStringList{"0x00300000.err", "0x00400000.err"};
+    QTest::newRow("nothing written") << QStringList{"compile", "--list", "written", "missing.h"}
+                                     << QStringList() << QByteArray("") << 1 << QStringList();
+    QTest::newRow("a list that cannot be written")
+        << QStringList{"compile", "-o", "out", "--list", "no/written", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << QByteArray() << 1 << QStringList();
+}
+
+void TestOxErrTool::writtenList()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, fixtures);
+    QFETCH(QByteArray, list);
+    QFETCH(int, status);
+    QFETCH(QStringList, catalogues);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    for (const QString& fixture : fixtures)
+        QVERIFY(QFile::copy(fixturePath(fixture), work.filePath(fixture)));
+    {
+        QFile stale(work.filePath(QStringLiteral("written")));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("stale/0x00600000.err\n");
+    }
+
+    const Run run = runTool(work.path(), arguments);
+    QCOMPARE(run.status, status);
+    if (list.isNull()) {
+        QVERIFY2(run.err.contains(QLatin1String("oxerr: cannot write the list of written files "
+                                                "'no/written': ")),
+                 qPrintable(run.err));
+    } else {
+        QCOMPARE(bytesOf(work.filePath(QStringLiteral("written"))), list);
+    }
+    QStringList written = filesBelow(work.path()).filter(QStringLiteral(".err"));
+    QCOMPARE(written, catalogues);
 }
 
 void TestOxErrTool::roundTrip_data()

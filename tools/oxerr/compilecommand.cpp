@@ -2,6 +2,7 @@
 #include "console.h"
 #include "headerdiagnosis.h"
 #include "outputdirectory.h"
+#include "writtenlist.h"
 
 #include "compiled/oxerrcompiledformat.h"
 
@@ -18,7 +19,7 @@ const QString KeepGoingOption = QStringLiteral("keep-going");
 // Compiles one header that has no errors. Returns false after reporting why
 // nothing was written.
 bool compileHeader(const QString& header, const QString& directory,
-                   QHash<QString, QString>& written, Console& console)
+                   QHash<QString, QString>& written, WrittenList& list, Console& console)
 {
     OxErrHeaderFileParser converter;
     const QString baseName = converter.outputFileBaseName(header);
@@ -39,6 +40,7 @@ bool compileHeader(const QString& header, const QString& directory,
         return false;
     }
     written.insert(baseName, header);
+    list.add(path);
     console.out() << path << '\n';
     return true;
 }
@@ -46,7 +48,9 @@ bool compileHeader(const QString& header, const QString& directory,
 Status run(const Invocation& invocation, Console& console)
 {
     QString directory;
-    if (!outputDirectory(invocation.options, console, directory))
+    WrittenList list;
+    if (!outputDirectory(invocation.options, console, directory)
+        || !list.open(invocation.options, console))
         return InputError;
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
     Status status = Success;
@@ -54,12 +58,14 @@ Status run(const Invocation& invocation, Console& console)
     for (const QString& header : invocation.arguments) {
         const HeaderDiagnosis diagnosis = diagnoseHeader(header);
         diagnosis.report(console, header, true, false);
-        if (diagnosis.hasErrors() || !compileHeader(header, directory, written, console)) {
+        if (diagnosis.hasErrors() || !compileHeader(header, directory, written, list, console)) {
             status = InputError;
             if (!keepGoing)
                 break;
         }
     }
+    if (!list.close(console))
+        status = InputError;
     return status;
 }
 
@@ -69,7 +75,7 @@ Command compileCommand()
 {
     Command command;
     command.name = QStringLiteral("compile");
-    command.syntax = QStringLiteral("[-o DIR] [--keep-going] HEADER...");
+    command.syntax = QStringLiteral("[-o DIR] [--keep-going] [--list FILE] HEADER...");
     command.summary = QStringLiteral("Compile error headers into catalogue files (*.err).");
     command.description =
         QStringLiteral("Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
@@ -81,7 +87,8 @@ Command compileCommand()
         outputDirectoryOption(QStringLiteral("files")),
         QCommandLineOption(
             KeepGoingOption,
-            QStringLiteral("Compile the other headers after a header with errors."))};
+            QStringLiteral("Compile the other headers after a header with errors.")),
+        WrittenList::option()};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("HEADER");
     command.run = run;
