@@ -1,0 +1,91 @@
+# oxerr_add_catalogues(<target> HEADERS header...
+#                      [OUTPUT_DIRECTORY dir] [INSTALL_DESTINATION dir] [WERROR])
+#
+# Adds <target>, built by default, that compiles the error headers into
+# catalogue files (*.err) with OxErr::oxerr_tool. A catalogue is named after
+# its header's module code, so the names are known only once the headers are
+# read: the tool lists the files it wrote (compile --list), and each run
+# first removes the catalogues that the last run of this target listed. After
+# a ModuleCode edit the old catalogue is gone and the new one is there.
+#
+#   HEADERS              the headers; relative paths are below the current
+#                        source directory
+#   OUTPUT_DIRECTORY     where the catalogues are written (relative: below the
+#                        current binary directory; default
+#                        ${CMAKE_CURRENT_BINARY_DIR}/<target>)
+#   INSTALL_DESTINATION  install the catalogues there (relative: below the
+#                        installation prefix)
+#   WERROR               header warnings fail the build like errors
+#
+# An error in a header fails the build with the tool's FILE:LINE: messages.
+# The target's properties OXERR_OUTPUT_DIRECTORY and OXERR_CATALOGUE_LIST
+# name the output directory and the file that lists the catalogues built.
+
+set(_OXERR_CATALOGUES_DIR "${CMAKE_CURRENT_LIST_DIR}")
+
+function(oxerr_add_catalogues target)
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "WERROR" "OUTPUT_DIRECTORY;INSTALL_DESTINATION"
+                          "HEADERS")
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "oxerr_add_catalogues: unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
+    if(NOT ARG_HEADERS)
+        message(FATAL_ERROR "oxerr_add_catalogues(${target}): no HEADERS given")
+    endif()
+    if(NOT TARGET OxErr::oxerr_tool)
+        message(FATAL_ERROR "oxerr_add_catalogues(${target}): the oxerr tool is not installed "
+                            "(OxErr::oxerr_tool is missing; Debian package oxerr-tools)")
+    endif()
+
+    set(headers)
+    foreach(header IN LISTS ARG_HEADERS)
+        get_filename_component(header "${header}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+        list(APPEND headers "${header}")
+    endforeach()
+    set(output_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}")
+    if(ARG_OUTPUT_DIRECTORY)
+        get_filename_component(output_dir "${ARG_OUTPUT_DIRECTORY}" ABSOLUTE
+                               BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+    endif()
+    set(werror)
+    if(ARG_WERROR)
+        set(werror COMMAND OxErr::oxerr_tool check --werror ${headers})
+    endif()
+
+    # The listing is the command's output. The tool writes it as ".part" and
+    # it is renamed only after a successful run, so a failed run leaves no
+    # listing and the next build runs again (and removes what was written).
+    set(work_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}.oxerr")
+    set(list_file "${work_dir}/catalogues")
+    set(script "${_OXERR_CATALOGUES_DIR}/OxErrRemoveCatalogues.cmake")
+    # The command line, as a file that changes only when the line does: a
+    # changed header list or option runs the command again also where the
+    # build tool does not compare command lines (Makefiles).
+    string(REPLACE ";" "\n" inputs "${headers};${output_dir};WERROR=${ARG_WERROR}")
+    file(CONFIGURE OUTPUT "${work_dir}/inputs" CONTENT "${inputs}\n" @ONLY)
+
+    add_custom_command(OUTPUT "${list_file}"
+        COMMAND ${CMAKE_COMMAND} "-DLIST=${list_file}" -P "${script}"
+        ${werror}
+        COMMAND OxErr::oxerr_tool compile -o "${output_dir}" --list "${list_file}.part" ${headers}
+        COMMAND ${CMAKE_COMMAND} -E rename "${list_file}.part" "${list_file}"
+        DEPENDS ${headers} "${work_dir}/inputs" "${script}" OxErr::oxerr_tool
+        COMMENT "Compiling the error catalogues of ${target}"
+        VERBATIM)
+    add_custom_target(${target} ALL DEPENDS "${list_file}" SOURCES ${headers})
+    set_target_properties(${target} PROPERTIES OXERR_OUTPUT_DIRECTORY "${output_dir}"
+                                               OXERR_CATALOGUE_LIST "${list_file}")
+
+    if(ARG_INSTALL_DESTINATION)
+        set(destination "${ARG_INSTALL_DESTINATION}")
+        if(NOT IS_ABSOLUTE "${destination}")
+            set(destination "\${CMAKE_INSTALL_PREFIX}/${destination}")
+        endif()
+        install(CODE "
+            if(NOT EXISTS [==[${list_file}]==])
+                message(FATAL_ERROR \"the error catalogues of ${target} are not built: build the target ${target} first\")
+            endif()
+            file(STRINGS [==[${list_file}]==] _oxerr_catalogues)
+            file(INSTALL DESTINATION \"${destination}\" TYPE FILE FILES \${_oxerr_catalogues})")
+    endif()
+endfunction()
