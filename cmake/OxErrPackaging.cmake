@@ -12,7 +12,9 @@ set(CPACK_PACKAGE_VENDOR Corvane)
 set(OXERR_PACKAGE_CONTACT "Corvane oxerr maintainers <oxerr@corvane.invalid>"
     CACHE STRING "Maintainer field of the Debian packages")
 set(CPACK_PACKAGE_CONTACT "${OXERR_PACKAGE_CONTACT}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Each package's synopsis is the first line of its component's description:
+# CPackDeb puts the summary in front of those unless it is CPack's default.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
@@ -27,7 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME liboxerr${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 string(CONCAT CPACK_COMPONENT_RUNTIME_DESCRIPTION
-    "${PROJECT_DESCRIPTION} (library)\n"
+    "error catalogues of the Corvane HMI suite (library)\n"
     "Reads annotated C error headers into catalogues, writes and reads the\n"
     "compiled catalogue files (*.err), and answers the texts of error codes\n"
     "from the installed catalogues at run time.")
@@ -42,14 +44,14 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime tools)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qtbase5-dev (>= 5.15)")
 string(CONCAT CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
-    "${PROJECT_DESCRIPTION} (development files)\n"
+    "error catalogues of the Corvane HMI suite (development files)\n"
     "Headers, the CMake package OxErr (the target OxErr::oxerr and the function\n"
     "oxerr_add_catalogues) and the pkg-config file oxerr.pc.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME oxerr-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
 string(CONCAT CPACK_COMPONENT_TOOLS_DESCRIPTION
-    "${PROJECT_DESCRIPTION} (tool)\n"
+    "error catalogues of the Corvane HMI suite (oxerr tool)\n"
     "The oxerr command: compiles error headers into catalogue files, turns them\n"
     "back into headers, checks headers and looks up error codes.")
 
