@@ -52,27 +52,29 @@ function(oxerr_add_catalogues target)
         set(werror COMMAND OxErr::oxerr_tool check --werror ${headers})
     endif()
 
-    # The listing is the command's output. The tool writes it as ".part" and
-    # it is renamed only after a successful run, so a failed run leaves no
-    # listing and the next build runs again (and removes what was written).
+    # The tool writes the listing as it goes; the next run removes what it
+    # names. The listing is no declared output (a build system may delete
+    # those when the command changes); the command's output is a stamp,
+    # touched only after a successful run, so a failed run is run again.
     set(work_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}.oxerr")
     set(list_file "${work_dir}/catalogues")
+    set(stamp "${work_dir}/stamp")
     set(script "${_OXERR_CATALOGUES_DIR}/OxErrRemoveCatalogues.cmake")
     # The command line, as a file that changes only when the line does: a
     # changed header list or option runs the command again also where the
     # build tool does not compare command lines (Makefiles).
     string(REPLACE ";" "\n" inputs "${headers};${output_dir};WERROR=${ARG_WERROR}")
-    file(CONFIGURE OUTPUT "${work_dir}/inputs" CONTENT "${inputs}\n" @ONLY)
+    file(GENERATE OUTPUT "${work_dir}/inputs" CONTENT "${inputs}\n")
 
-    add_custom_command(OUTPUT "${list_file}"
+    add_custom_command(OUTPUT "${stamp}"
         COMMAND ${CMAKE_COMMAND} "-DLIST=${list_file}" -P "${script}"
         ${werror}
-        COMMAND OxErr::oxerr_tool compile -o "${output_dir}" --list "${list_file}.part" ${headers}
-        COMMAND ${CMAKE_COMMAND} -E rename "${list_file}.part" "${list_file}"
+        COMMAND OxErr::oxerr_tool compile -o "${output_dir}" --list "${list_file}" ${headers}
+        COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
         DEPENDS ${headers} "${work_dir}/inputs" "${script}" OxErr::oxerr_tool
         COMMENT "Compiling the error catalogues of ${target}"
         VERBATIM)
-    add_custom_target(${target} ALL DEPENDS "${list_file}" SOURCES ${headers})
+    add_custom_target(${target} ALL DEPENDS "${stamp}" SOURCES ${headers})
     set_target_properties(${target} PROPERTIES OXERR_OUTPUT_DIRECTORY "${output_dir}"
                                                OXERR_CATALOGUE_LIST "${list_file}")
 
@@ -81,8 +83,10 @@ function(oxerr_add_catalogues target)
         if(NOT IS_ABSOLUTE "${destination}")
             set(destination "\${CMAKE_INSTALL_PREFIX}/${destination}")
         endif()
+        # The stamp is older than the listing after a failed run.
         install(CODE "
-            if(NOT EXISTS [==[${list_file}]==])
+            if(NOT EXISTS [==[${stamp}]==] OR NOT EXISTS [==[${list_file}]==]
+               OR NOT [==[${stamp}]==] IS_NEWER_THAN [==[${list_file}]==])
                 message(FATAL_ERROR \"the error catalogues of ${target} are not built: build the target ${target} first\")
             endif()
             file(STRINGS [==[${list_file}]==] _oxerr_catalogues)
