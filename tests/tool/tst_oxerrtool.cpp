@@ -107,6 +107,7 @@ private slots:
 
 private:
     QString fixturePath(const QString& name) const;
+    bool copyFixtures(const QStringList& names, const QString& dir) const;
     Run runTool(const QString& workDir, const QStringList& arguments,
                 const QStringList& environment = {}) const;
     void saveCatalogue(const QString& name, const OxErrModule& module);
@@ -171,6 +172,15 @@ QString TestOxErrTool::fixturePath(const QString& name) const
             return path;
     }
     return QString();
+}
+
+bool TestOxErrTool::copyFixtures(const QStringList& names, const QString& dir) const
+{
+    for (const QString& name : names) {
+        if (!QFile::copy(fixturePath(name), QDir(dir).filePath(name)))
+            return false;
+    }
+    return true;
 }
 
 Run TestOxErrTool::runTool(const QString& workDir, const QStringList& arguments,
@@ -601,39 +611,37 @@ void TestOxErrTool::commandLine()
 // run stops early, and replaces what the file held before.
 void TestOxErrTool::writtenList_data()
 {
-    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("commandLine");
     QTest::addColumn<QStringList>("fixtures");
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<int>("status");
     QTest::addColumn<QStringList>("catalogues");
 
+    // The command line split at blanks.
     QTest::newRow("two headers")
-        << QStringList{"compile", "-o", "out", "--list", "written", "axis_errors.h",
-                       "spindle_errors.h"}
+        << QString("compile -o out --list written axis_errors.h spindle_errors.h")
         << QStringList{"axis_errors.h", "spindle_errors.h"}
         << QByteArray("out/0x00300000.err\nout/0x00400000.err\n") << 0
         << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
     QTest::newRow("a run that stops at a faulty header")
-        << QStringList{"compile", "-o", "out", "--list", "written", "axis_errors.h",
-                       "parse_errors.h", "spindle_errors.h"}
+        << QString("compile -o out --list written axis_errors.h parse_errors.h spindle_errors.h")
         << QStringList{"axis_errors.h", "parse_errors.h", "spindle_errors.h"}
         << QByteArray("out/0x00300000.err\n") << 1 << QStringList{"out/0x00300000.err"};
     QTest::newRow("a run that keeps going")
-        << QStringList{"compile", "--keep-going", "--list", "written", "axis_errors.h",
-                       "same_code.h", "spindle_errors.h"}
+        << QString("compile --keep-going --list written axis_errors.h same_code.h spindle_errors.h")
         << QStringList{"axis_errors.h", "same_code.h", "spindle_errors.h"}
         << QByteArray("0x00300000.err\n0x00400000.err\n") << 1
         << QStringList{"0x00300000.err", "0x00400000.err"};
-    QTest::newRow("nothing written") << QStringList{"compile", "--list", "written", "missing.h"}
-                                     << QStringList() << QByteArray("") << 1 << QStringList();
+    QTest::newRow("nothing written") << QString("compile --list written missing.h") << QStringList()
+                                     << QByteArray("") << 1 << QStringList();
     QTest::newRow("a list that cannot be written")
-        << QStringList{"compile", "-o", "out", "--list", "no/written", "axis_errors.h"}
-        << QStringList{"axis_errors.h"} << QByteArray() << 1 << QStringList();
+        << QString("compile -o out --list no/written axis_errors.h") << QStringList{"axis_errors.h"}
+        << QByteArray() << 1 << QStringList();
 }
 
 void TestOxErrTool::writtenList()
 {
-    QFETCH(QStringList, arguments);
+    QFETCH(QString, commandLine);
     QFETCH(QStringList, fixtures);
     QFETCH(QByteArray, list);
     QFETCH(int, status);
@@ -641,15 +649,14 @@ void TestOxErrTool::writtenList()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    for (const QString& fixture : fixtures)
-        QVERIFY(QFile::copy(fixturePath(fixture), work.filePath(fixture)));
+    QVERIFY(copyFixtures(fixtures, work.path()));
     {
         QFile stale(work.filePath(QStringLiteral("written")));
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.write("stale/0x00600000.err\n");
     }
 
-    const Run run = runTool(work.path(), arguments);
+    const Run run = runTool(work.path(), commandLine.split(QLatin1Char(' ')));
     QCOMPARE(run.status, status);
     if (list.isNull()) {
         QVERIFY2(run.err.contains(QLatin1String("oxerr: cannot write the list of written files "
@@ -658,7 +665,7 @@ void TestOxErrTool::writtenList()
     } else {
         QCOMPARE(bytesOf(work.filePath(QStringLiteral("written"))), list);
     }
-    QStringList written = filesBelow(work.path()).filter(QStringLiteral(".err"));
+    const QStringList written = filesBelow(work.path()).filter(QStringLiteral(".err"));
     QCOMPARE(written, catalogues);
 }
 
@@ -692,8 +699,7 @@ void TestOxErrTool::roundTrip()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    for (const QString& header : headers)
-        QVERIFY(QFile::copy(fixturePath(header), work.filePath(header)));
+    QVERIFY(copyFixtures(headers, work.path()));
 
     const Run compiled = runTool(work.path(), QStringList{"compile", "-o", "first"} + headers);
     QCOMPARE(compiled.status, 0);

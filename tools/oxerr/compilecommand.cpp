@@ -49,8 +49,8 @@ Status run(const Invocation& invocation, Console& console)
 {
     QString directory;
     WrittenList list;
-    if (!outputDirectory(invocation.options, console, directory)
-        || !list.open(invocation.options, console))
+    if (!outputDirectory(invocation.options, console, directory) ||
+        !list.open(invocation.options, console))
         return InputError;
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
     Status status = Success;
