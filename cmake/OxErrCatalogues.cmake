@@ -47,9 +47,16 @@ function(oxerr_add_catalogues target)
         get_filename_component(output_dir "${ARG_OUTPUT_DIRECTORY}" ABSOLUTE
                                BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
+    # The tool's path, not its target name: CMake leaves a target name as it
+    # is in a cross build without an emulator (the 32-bit build runs its
+    # programs directly).
+    set(tool "$<TARGET_FILE:OxErr::oxerr_tool>")
+    if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+        set(tool ${CMAKE_CROSSCOMPILING_EMULATOR} "${tool}")
+    endif()
     set(werror)
     if(ARG_WERROR)
-        set(werror COMMAND OxErr::oxerr_tool check --werror ${headers})
+        set(werror COMMAND ${tool} check --werror ${headers})
     endif()
 
     # The tool writes the listing as it goes; the next run removes what it
@@ -69,7 +76,7 @@ function(oxerr_add_catalogues target)
     add_custom_command(OUTPUT "${stamp}"
         COMMAND ${CMAKE_COMMAND} "-DLIST=${list_file}" -P "${script}"
         ${werror}
-        COMMAND OxErr::oxerr_tool compile -o "${output_dir}" --list "${list_file}" ${headers}
+        COMMAND ${tool} compile -o "${output_dir}" --list "${list_file}" ${headers}
         COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
         DEPENDS ${headers} "${work_dir}/inputs" "${script}" OxErr::oxerr_tool
         COMMENT "Compiling the error catalogues of ${target}"
