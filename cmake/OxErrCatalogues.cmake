@@ -34,7 +34,8 @@ function(oxerr_add_catalogues target)
     endif()
     if(NOT TARGET OxErr::oxerr_tool)
         message(FATAL_ERROR "oxerr_add_catalogues(${target}): the oxerr tool is not installed "
-                            "(OxErr::oxerr_tool is missing; Debian package oxerr-tools)")
+                            "(no OxErr::oxerr_tool); install the Debian package oxerr-tools or "
+                            "the component tools of the OxErr build")
     endif()
 
     set(headers)

@@ -85,9 +85,8 @@ Command compileCommand()
                        "--keep-going is given. Warnings are shown as 'oxerr check' shows them.");
     command.options = {
         outputDirectoryOption(QStringLiteral("files")),
-        QCommandLineOption(
-            KeepGoingOption,
-            QStringLiteral("Compile the other headers after a header with errors.")),
+        QCommandLineOption(KeepGoingOption,
+                           QStringLiteral("Compile the other headers after a header with errors.")),
         WrittenList::option()};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("HEADER");
