@@ -67,7 +67,9 @@ step_normal() {
 step_packages() {
     local dir=$build/ci-normal root=$build/packages-root deb
     echo "== packages of $dir"
-    configure "$dir" "${normal_args[@]}"
+    # Configured once only: each configure stamps a new build time into the
+    # version text, and everything would be linked again.
+    [ -f "$dir/CMakeCache.txt" ] || configure "$dir" "${normal_args[@]}"
     cmake --build "$dir" -j"$jobs"
     rm -rf "$dir/packages" "$root"
     (cd "$dir" && cpack -G DEB >/dev/null)
