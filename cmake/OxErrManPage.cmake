@@ -1,7 +1,7 @@
 # Makes the manual page oxerr(1) from the tool's own help, so that the two
-# never drift: help2man turns "oxerr --help" and "oxerr --version" into the
-# page, and the help of every command listed there ("oxerr help COMMAND")
-# becomes the section COMMANDS. The page is compressed as Debian installs
+# never drift: help2man turns "oxerr --help" and the version into the page,
+# and the help of every command listed there ("oxerr help COMMAND") becomes
+# the section COMMANDS. The page is compressed as Debian installs
 # manual pages (gzip -9n: no name, no time stamp).
 #   cmake -DTOOL=oxerr -DHELP2MAN=help2man -DOUTPUT=oxerr.1.gz -P OxErrManPage.cmake
 cmake_minimum_required(VERSION 3.16)
@@ -19,6 +19,12 @@ function(run_tool out)
     endif()
     set(${out} "${output}" PARENT_SCOPE)
 endfunction()
+
+# The version: the first line of "oxerr --version" without the name (the
+# second, the build line, belongs to no section of the page).
+run_tool(version_text --version)
+string(REGEX MATCH "^oxerr ([^\n]+)" version_line "${version_text}")
+set(version "${CMAKE_MATCH_1}")
 
 # The command names: the lines of the block "Commands:" of the tool's help.
 run_tool(tool_help --help)
@@ -40,7 +46,7 @@ endforeach()
 string(REGEX REPLACE "\\.gz$" "" page "${OUTPUT}")
 get_filename_component(dir "${OUTPUT}" DIRECTORY)
 file(WRITE "${dir}/oxerr.1.include" "${include}")
-execute_process(COMMAND ${HELP2MAN} --no-info --section=1
+execute_process(COMMAND ${HELP2MAN} --no-info --section=1 "--version-string=${version}"
                         "--name=compile, check and look up error catalogues"
                         "--include=${dir}/oxerr.1.include" --output=${page} ${TOOL}
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
