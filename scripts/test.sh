@@ -14,7 +14,7 @@
 #   valgrind  memcheck over the test programs of the normal build
 #   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
 #             unpacked into build/i386-root; the whole suite
-#   windows   oxhmiutilities.dll and oxerr.dll for 32-bit Windows (MinGW-w64),
+#   windows   oxerr.dll for 32-bit Windows (MinGW-w64),
 #             linked against an import library of the names Debian's i386
 #             Qt5Core exports (the root of the i386 step); the DLL's export
 #             table, entry and version resource, and a consumer program
@@ -174,7 +174,7 @@ step_windows() {
     echo "== fetch $root"
     scripts/fetch-i386-qt.sh "$root"
     echo "== build $dir"
-    # The two DLLs only: the tests and the tool need a Windows Qt to run.
+    # The DLL only: the tests and the tool need a Windows Qt to run.
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root"
     cmake --build "$dir" -j"$jobs" --target oxerr
