@@ -3,7 +3,8 @@
 # Usage: scripts/install-deps.sh [EXTRA-PACKAGE...]
 set -euo pipefail
 
-packages=(g++ make cmake qtbase5-dev qtbase5-dev-tools binutils "$@")
+# help2man makes the manual page oxerr(1) from the tool's help.
+packages=(g++ make cmake qtbase5-dev qtbase5-dev-tools binutils help2man "$@")
 
 missing=()
 for p in "${packages[@]}"; do

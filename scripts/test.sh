@@ -2,6 +2,9 @@
 # Builds oxerr in every configuration CI checks and runs its tests there:
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
 #   normal    warnings as errors; the whole test suite
+#   packages  the Debian packages (CPack) of the normal build, unpacked with
+#             dpkg-deb -x into an empty root; the consumer project builds
+#             against that root alone; their fields and oxerr(1) are shown
 #   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
 #   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
 #             bounded time on a copy of its committed corpus; a crash, a
@@ -11,7 +14,7 @@
 #   valgrind  memcheck over the test programs of the normal build
 #   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
 #             unpacked into build/i386-root; the whole suite
-#   windows   oxhmiutilities.dll and oxerr.dll for 32-bit Windows (MinGW-w64),
+#   windows   oxerr.dll for 32-bit Windows (MinGW-w64),
 #             linked against an import library of the names Debian's i386
 #             Qt5Core exports (the root of the i386 step); the DLL's export
 #             table, entry and version resource, and a consumer program
@@ -22,12 +25,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-steps=${OXERR_STEPS:-"format normal sanitize fuzz tsan valgrind i386 windows"}
+steps=${OXERR_STEPS:-"format normal packages sanitize fuzz tsan valgrind i386 windows"}
 fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
-scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git
+scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
+    dpkg-dev file pkgconf man-db
 
 configure() {
     local dir=$1
@@ -50,9 +54,40 @@ step_format() {
     git ls-files -z '*.cpp' '*.h' '*.h.in' | xargs -0 clang-format --dry-run --Werror
 }
 
+# No test runner: the valgrind step sets one on this build for its run. The
+# prefix /usr puts the libraries into Debian's multiarch directory, as the
+# packages made from this build need.
+normal_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
+             -DCMAKE_INSTALL_PREFIX=/usr)
+
 step_normal() {
-    # No test runner: the valgrind step sets one on this build for its run.
-    run_build $build/ci-normal -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
+    run_build $build/ci-normal "${normal_args[@]}"
+}
+
+step_packages() {
+    local dir=$build/ci-normal root=$build/packages-root deb
+    echo "== packages of $dir"
+    # Configured once only: each configure stamps a new build time into the
+    # version text, and everything would be linked again.
+    [ -f "$dir/CMakeCache.txt" ] || configure "$dir" "${normal_args[@]}"
+    cmake --build "$dir" -j"$jobs"
+    rm -rf "$dir/packages" "$root"
+    (cd "$dir" && cpack -G DEB >/dev/null)
+    mkdir -p "$root"
+    for deb in "$dir"/packages/*.deb; do
+        echo "-- $(basename "$deb")"
+        dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends|Architecture):'
+        dpkg-deb -x "$deb" "$root"
+    done
+    echo "== man -l oxerr(1)"
+    MANWIDTH=80 MANPAGER=cat man -l "$root/usr/share/man/man1/oxerr.1.gz" >"$dir/packages/oxerr.1.txt"
+    head -n 12 "$dir/packages/oxerr.1.txt"
+    grep -q 'oxerr compile \[-o DIR\]' "$dir/packages/oxerr.1.txt"
+    echo "== consumer against $root"
+    cmake -DPREFIX="$PWD/$root/usr" -DWORK_DIR="$PWD/$dir/packages/consumer" \
+        -DPROJECT_DIR="$PWD/tests/consumer/project" -DEXAMPLE="$PWD/examples/axis_errors.h" \
+        -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=c++ -DNM=nm \
+        -P tests/consumer/run-consumer.cmake
 }
 
 step_sanitize() {
@@ -139,7 +174,7 @@ step_windows() {
     echo "== fetch $root"
     scripts/fetch-i386-qt.sh "$root"
     echo "== build $dir"
-    # The two DLLs only: the tests and the tool need a Windows Qt to run.
+    # The DLL only: the tests and the tool need a Windows Qt to run.
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root"
     cmake --build "$dir" -j"$jobs" --target oxerr

@@ -1,15 +1,25 @@
-# Installs the build into a fresh prefix, then configures, builds and runs the
-# consumer project against the installed OxErr package.
-#   cmake -DBUILD_DIR= [-DCONFIG=] -DWORK_DIR= -DPROJECT_DIR= -DEXAMPLE= -DGENERATOR=
-#         -DCXX_COMPILER= -DCXX_FLAGS= -DLINKER_FLAGS= -DNM= -P run-consumer.cmake
-# -DRUN=OFF builds the program without running it (a program for Windows);
+# Builds and runs the consumer project against an installed OxErr package:
+# the build installed into a fresh prefix, or (PREFIX) one installed already,
+# such as the Debian packages unpacked into an empty root. The project links
+# the library and compiles two error headers with oxerr_add_catalogues(); the
+# script then edits a header's module code and text, and breaks the headers,
+# and checks what each rebuild leaves behind.
+#   cmake [-DBUILD_DIR= [-DCONFIG=] | -DPREFIX=] -DWORK_DIR= -DPROJECT_DIR= -DEXAMPLE=
+#         -DGENERATOR= -DCXX_COMPILER= -DCXX_FLAGS= -DLINKER_FLAGS= -DNM=
+#         [-DTOOLCHAIN_FILE= -DOXERR_I386_ROOT=] -P run-consumer.cmake
+# -DRUN=OFF builds the program without running it (a program for Windows),
+# and without catalogues (the package's tool is a Windows program too);
 # -DPROGRAM_INSTANTIATES_MAPS=ON lets it compile the three QMap
 # instantiations itself, as a caller of the MinGW DLL does.
-foreach(var BUILD_DIR WORK_DIR PROJECT_DIR EXAMPLE GENERATOR CXX_COMPILER)
+cmake_minimum_required(VERSION 3.16)
+foreach(var WORK_DIR PROJECT_DIR EXAMPLE GENERATOR CXX_COMPILER)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "run-consumer.cmake: ${var} is not set")
     endif()
 endforeach()
+if(NOT DEFINED PREFIX AND NOT DEFINED BUILD_DIR)
+    message(FATAL_ERROR "run-consumer.cmake: set BUILD_DIR or PREFIX")
+endif()
 
 function(run step)
     execute_process(COMMAND ${ARGN} RESULT_VARIABLE result
@@ -20,24 +30,39 @@ function(run step)
     set(last_output "${output}" PARENT_SCOPE)
 endfunction()
 
-set(prefix ${WORK_DIR}/prefix)
+# A build that must fail and show the given text.
+function(run_failing step text)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result
+                    OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(result EQUAL 0)
+        message(FATAL_ERROR "${step} succeeded, but it must fail:\n${output}")
+    endif()
+    string(FIND "${output}" "${text}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${step} failed without '${text}':\n${output}")
+    endif()
+endfunction()
+
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 
-set(config_args)
-if(CONFIG)
-    set(config_args --config ${CONFIG})
+if(NOT DEFINED PREFIX)
+    set(PREFIX ${WORK_DIR}/prefix)
+    set(config_args)
+    if(CONFIG)
+        set(config_args --config ${CONFIG})
+    endif()
+    run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} ${config_args} --prefix ${PREFIX})
 endif()
-run("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} ${config_args} --prefix ${prefix})
 
 foreach(header oxerrglobal.h oxerrrecords.h oxerrheaderfileparser.h oxerrdatabase.h
                oxerrversion.h)
-    if(NOT EXISTS ${prefix}/include/oxerr/${header})
+    if(NOT EXISTS ${PREFIX}/include/oxerr/${header})
         message(FATAL_ERROR "install: include/oxerr/${header} is missing")
     endif()
 endforeach()
-# The internal headers stay in the source tree.
-file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include ${prefix}/include/*)
+# The internal headers and the utility library's stay in the source tree.
+file(GLOB_RECURSE installed_headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*)
 list(SORT installed_headers)
 set(expected_headers oxerr/oxerrdatabase.h oxerr/oxerrglobal.h oxerr/oxerrheaderfileparser.h
                      oxerr/oxerrrecords.h oxerr/oxerrversion.h)
@@ -51,20 +76,40 @@ if(TOOLCHAIN_FILE)
     set(toolchain_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DOXERR_I386_ROOT=${OXERR_I386_ROOT})
 endif()
 
+# The project is copied, so that its headers can be edited.
+set(project ${WORK_DIR}/project)
+set(build ${WORK_DIR}/build)
+file(COPY ${PROJECT_DIR}/ DESTINATION ${project})
+set(conveyor ${project}/errors/conveyor_errors.h)
+set(gripper ${project}/errors/gripper_errors.h)
+set(base ${build}/base)
+
+set(catalogues ON)
+if(DEFINED RUN AND NOT RUN)
+    set(catalogues OFF)
+endif()
+
 # Only the installed package: no path into the build or source tree.
-run("configure" ${CMAKE_COMMAND} -S ${PROJECT_DIR} -B ${WORK_DIR}/build -G ${GENERATOR}
+run("configure" ${CMAKE_COMMAND} -S ${project} -B ${build} -G ${GENERATOR}
     ${toolchain_args}
     -DCMAKE_BUILD_TYPE=Debug
-    -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_PREFIX_PATH=${PREFIX}
+    -DCONSUMER_CATALOGUES=${catalogues}
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
     "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
-run("build" ${CMAKE_COMMAND} --build ${WORK_DIR}/build)
+file(STRINGS ${build}/CMakeCache.txt package_dir REGEX "^OxErr_DIR:")
+string(REGEX REPLACE "^[^=]*=" "" package_dir "${package_dir}")
+string(FIND "${package_dir}" "${PREFIX}/" at)
+if(NOT at EQUAL 0)
+    message(FATAL_ERROR "configure: OxErr was found in ${package_dir}, not below ${PREFIX}")
+endif()
+run("build" ${CMAKE_COMMAND} --build ${build})
 
-file(GLOB_RECURSE program LIST_DIRECTORIES false ${WORK_DIR}/build/oxerr_consumer
-     ${WORK_DIR}/build/oxerr_consumer.exe)
+file(GLOB_RECURSE program LIST_DIRECTORIES false ${build}/oxerr_consumer
+     ${build}/oxerr_consumer.exe)
 if(NOT program)
-    message(FATAL_ERROR "build: no oxerr_consumer program in ${WORK_DIR}/build")
+    message(FATAL_ERROR "build: no oxerr_consumer program in ${build}")
 endif()
 list(GET program 0 program)
 
@@ -88,8 +133,94 @@ if(NM)
 endif()
 
 if(DEFINED RUN AND NOT RUN)
-    message(STATUS "consumer built against ${prefix}: ${program}")
+    message(STATUS "consumer built against ${PREFIX}: ${program}")
     return()
 endif()
-run("run" ${program} ${EXAMPLE})
-message(STATUS "consumer built and ran against ${prefix}")
+
+function(expect_catalogues step)
+    file(GLOB found RELATIVE ${base} ${base}/*)
+    list(SORT found)
+    if(NOT found STREQUAL ARGN)
+        message(FATAL_ERROR "${step}: ${base} holds '${found}', expected '${ARGN}'")
+    endif()
+endfunction()
+
+expect_catalogues("build" 0x00600000.err 0x00700000.err)
+run("run" ${program} ${EXAMPLE} ${base} "0x00600401=Belt stalled" "0x00700401=Jaws blocked"
+    "0x00800401=")
+
+# Nothing changed: the catalogues are not compiled again.
+run("rebuild" ${CMAKE_COMMAND} --build ${build})
+string(FIND "${last_output}" "Compiling the error catalogues" at)
+if(NOT at EQUAL -1)
+    message(FATAL_ERROR "rebuild: unchanged headers were compiled again:\n${last_output}")
+endif()
+
+# A new module code and text: the old catalogue goes, the new one answers.
+file(READ ${gripper} original_gripper)
+string(REPLACE "ModuleCode:0x700000" "ModuleCode:0x800000" edited "${original_gripper}")
+string(REPLACE "Text:Jaws blocked" "Text:Jaws jammed" edited "${edited}")
+file(WRITE ${gripper} "${edited}")
+run("build after a module code edit" ${CMAKE_COMMAND} --build ${build})
+expect_catalogues("build after a module code edit" 0x00600000.err 0x00800000.err)
+run("run after a module code edit" ${program} ${EXAMPLE} ${base} "0x00600401=Belt stalled"
+    "0x00800401=Jaws jammed" "0x00700401=")
+
+# The project installs the catalogues it built.
+run("install of the project" ${CMAKE_COMMAND} --install ${build} --prefix ${WORK_DIR}/installed)
+file(GLOB installed RELATIVE ${WORK_DIR}/installed/share/oxerr-consumer/base
+     ${WORK_DIR}/installed/share/oxerr-consumer/base/*)
+list(SORT installed)
+if(NOT installed STREQUAL "0x00600000.err;0x00800000.err")
+    message(FATAL_ERROR "install of the project: catalogues '${installed}'")
+endif()
+
+# A warning fails the build under WERROR, an error always; both at the
+# header's line. A run that failed leaves nothing for the next one to skip.
+string(REPLACE "#define GRIPPER_SUB_JAWS 0x400\n"
+       "#define GRIPPER_SUB_JAWS 0x400\n//**Name:Jaws again\n#define GRIPPER_SUB_AGAIN 0x400\n"
+       edited "${edited}")
+file(WRITE ${gripper} "${edited}")
+run_failing("build with a warning" "${gripper}:11: error: sub-module value 0x00000400"
+            ${CMAKE_COMMAND} --build ${build})
+file(WRITE ${gripper} "${original_gripper}")
+file(READ ${conveyor} original_conveyor)
+string(REPLACE "#define CONVEYOR_SUB_BELT 0x400\n"
+       "#define CONVEYOR_SUB_BELT 0x400\n#define CONVEYOR_SUB_ROLLERS 0x800\n" broken
+       "${original_conveyor}")
+file(WRITE ${conveyor} "${broken}")
+run_failing("build with an error" "${conveyor}:10: error: " ${CMAKE_COMMAND} --build ${build})
+file(WRITE ${conveyor} "${original_conveyor}")
+run("build after the fix" ${CMAKE_COMMAND} --build ${build})
+expect_catalogues("build after the fix" 0x00600000.err 0x00700000.err)
+run("run after the fix" ${program} ${EXAMPLE} ${base} "0x00700401=Jaws blocked"
+    "0x00800401=")
+
+# A header dropped from the project: its catalogue goes with it.
+file(READ ${project}/CMakeLists.txt lists)
+string(REPLACE " errors/gripper_errors.h" "" lists "${lists}")
+file(WRITE ${project}/CMakeLists.txt "${lists}")
+run("build without a header" ${CMAKE_COMMAND} --build ${build})
+expect_catalogues("build without a header" 0x00600000.err)
+
+# pkg-config: the same program built with the flags of oxerr.pc (not for a
+# cross build, whose Qt pkg-config files are not the machine's).
+find_program(PKG_CONFIG pkg-config)
+if(PKG_CONFIG AND NOT TOOLCHAIN_FILE)
+    file(GLOB_RECURSE pc_file ${PREFIX}/oxerr.pc)
+    if(NOT pc_file)
+        message(FATAL_ERROR "install: no oxerr.pc below ${PREFIX}")
+    endif()
+    get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+    set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+    run("pkg-config" ${PKG_CONFIG} --cflags --libs oxerr)
+    string(STRIP "${last_output}" pc_flags)
+    separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+    run("pkg-config libdir" ${PKG_CONFIG} --variable=libdir oxerr)
+    string(STRIP "${last_output}" pc_libdir)
+    separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
+    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 -fPIC ${flags} ${project}/main.cpp
+        -o ${WORK_DIR}/oxerr_consumer_pc ${pc_flags} -Wl,-rpath,${pc_libdir})
+    run("run of the pkg-config build" ${WORK_DIR}/oxerr_consumer_pc ${EXAMPLE})
+endif()
+message(STATUS "consumer built and ran against ${PREFIX}")

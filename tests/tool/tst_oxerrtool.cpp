@@ -151,6 +151,8 @@ private slots:
     void initTestCase();
     void commandLine_data();
     void commandLine();
+    void writtenList_data();
+    void writtenList();
     void roundTrip_data();
     void roundTrip();
     void headerFindings_data();
@@ -165,6 +167,7 @@ private slots:
 
 private:
     QString fixturePath(const QString& name) const;
+    bool copyFixtures(const QStringList& names, const QString& dir) const;
     Run runTool(const QString& workDir, const QStringList& arguments,
                 const QStringList& environment = {}, const QByteArray& input = {}) const;
     void saveCatalogue(const QString& name, const OxErrModule& module);
@@ -232,6 +235,15 @@ QString TestOxErrTool::fixturePath(const QString& name) const
             return path;
     }
     return QString();
+}
+
+bool TestOxErrTool::copyFixtures(const QStringList& names, const QString& dir) const
+{
+    for (const QString& name : names) {
+        if (!QFile::copy(fixturePath(name), QDir(dir).filePath(name)))
+            return false;
+    }
+    return true;
 }
 
 Run TestOxErrTool::runTool(const QString& workDir, const QStringList& arguments,
@@ -355,8 +367,10 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
-        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-q] HEADER...",
-                       "-o, --output <DIR>", "--keep-going", "--werror", "-q, --quiet"})
+        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-q] [--list FILE] "
+                       "HEADER...",
+                       "-o, --output <DIR>", "--keep-going", "--werror", "-q, --quiet",
+                       "--list <FILE>"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
                              << containing({"oxerr 01.00.00.00\n", "build 01.00.00.00."}) << Nothing
@@ -745,6 +759,68 @@ void TestOxErrTool::runCase(const QStringList& copies, const QStringList& argume
     QCOMPARE(after, created);
 }
 
+// compile --list: the list names exactly the files on disk, also when the
+// run stops early, and replaces what the file held before.
+void TestOxErrTool::writtenList_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QStringList>("fixtures");
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("catalogues");
+
+    // The command line split at blanks.
+    QTest::newRow("two headers")
+        << QString("compile -o out --list written axis_errors.h spindle_errors.h")
+        << QStringList{"axis_errors.h", "spindle_errors.h"}
+        << QByteArray("out/0x00300000.err\nout/0x00400000.err\n") << 0
+        << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
+    QTest::newRow("a run that stops at a faulty header")
+        << QString("compile -o out --list written axis_errors.h parse_errors.h spindle_errors.h")
+        << QStringList{"axis_errors.h", "parse_errors.h", "spindle_errors.h"}
+        << QByteArray("out/0x00300000.err\n") << 1 << QStringList{"out/0x00300000.err"};
+    QTest::newRow("a run that keeps going")
+        << QString("compile --keep-going --list written axis_errors.h same_code.h spindle_errors.h")
+        << QStringList{"axis_errors.h", "same_code.h", "spindle_errors.h"}
+        << QByteArray("0x00300000.err\n0x00400000.err\n") << 1
+        << QStringList{"0x00300000.err", "0x00400000.err"};
+    QTest::newRow("nothing written") << QString("compile --list written missing.h") << QStringList()
+                                     << QByteArray("") << 1 << QStringList();
+    QTest::newRow("a list that cannot be written")
+        << QString("compile -o out --list no/written axis_errors.h") << QStringList{"axis_errors.h"}
+        << QByteArray() << 1 << QStringList();
+}
+
+void TestOxErrTool::writtenList()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QStringList, fixtures);
+    QFETCH(QByteArray, list);
+    QFETCH(int, status);
+    QFETCH(QStringList, catalogues);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(copyFixtures(fixtures, work.path()));
+    {
+        QFile stale(work.filePath(QStringLiteral("written")));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write("stale/0x00600000.err\n");
+    }
+
+    const Run run = runTool(work.path(), commandLine.split(QLatin1Char(' ')));
+    QCOMPARE(run.status, status);
+    if (list.isNull()) {
+        QVERIFY2(run.err.contains(QLatin1String("oxerr: cannot write the list of written files "
+                                                "'no/written': ")),
+                 qPrintable(run.err));
+    } else {
+        QCOMPARE(bytesOf(work.filePath(QStringLiteral("written"))), list);
+    }
+    const QStringList written = filesBelow(work.path()).filter(QStringLiteral(".err"));
+    QCOMPARE(written, catalogues);
+}
+
 void TestOxErrTool::roundTrip_data()
 {
     QTest::addColumn<QStringList>("headers");
@@ -775,8 +851,7 @@ void TestOxErrTool::roundTrip()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    for (const QString& header : headers)
-        QVERIFY(QFile::copy(fixturePath(header), work.filePath(header)));
+    QVERIFY(copyFixtures(headers, work.path()));
 
     const Run compiled = runTool(work.path(), QStringList{"compile", "-o", "first"} + headers);
     QCOMPARE(compiled.status, 0);

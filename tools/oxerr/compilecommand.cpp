@@ -3,6 +3,7 @@
 #include "headerdiagnosis.h"
 #include "inputfile.h"
 #include "outputdirectory.h"
+#include "writtenlist.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
@@ -26,6 +27,7 @@ struct Run
     bool quiet = false;
     // Output base name to the header that gave it.
     QHash<QString, QString> written;
+    WrittenList list;
 };
 
 // Writes the catalogue that was checked. Returns false after reporting why
@@ -54,6 +56,7 @@ bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run
         return false;
     }
     run.written.insert(baseName, header);
+    run.list.add(path);
     if (!run.quiet)
         console.out() << path << '\n';
     return true;
@@ -67,7 +70,8 @@ QString countOf(int n, const char* one, const char* many)
 Status runCompile(const Invocation& invocation, Console& console)
 {
     Run run;
-    if (!outputDirectory(invocation.options, console, run.directory))
+    if (!outputDirectory(invocation.options, console, run.directory) ||
+        !run.list.open(invocation.options, console))
         return InputError;
     run.quiet = invocation.options.isSet(QuietOption);
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
@@ -99,7 +103,9 @@ Status runCompile(const Invocation& invocation, Console& console)
             break;
     }
     const int skipped = invocation.arguments.size() - compiled - failed;
-    if (failed == 0 && run.quiet)
+    // Closed also after a failure: the list names what was written.
+    const bool listed = run.list.close(console);
+    if (failed == 0 && listed && run.quiet)
         return Success;
     QString summary = countOf(compiled, "header compiled", "headers compiled") +
                       QStringLiteral(", %1 failed").arg(failed);
@@ -111,7 +117,7 @@ Status runCompile(const Invocation& invocation, Console& console)
     if (!counts.isNull())
         summary += QStringLiteral(" (%1)").arg(counts);
     console.commandMessage(QStringLiteral("compile"), summary);
-    return failed == 0 ? Success : InputError;
+    return failed == 0 && listed ? Success : InputError;
 }
 
 } // namespace
@@ -120,7 +126,8 @@ Command compileCommand()
 {
     Command command;
     command.name = QStringLiteral("compile");
-    command.syntax = QStringLiteral("[-o DIR] [--keep-going] [--werror] [-q] HEADER...");
+    command.syntax =
+        QStringLiteral("[-o DIR] [--keep-going] [--werror] [-q] [--list FILE] HEADER...");
     command.summary = QStringLiteral("Compile error headers into catalogue files (*.err).");
     command.description = QStringLiteral(
         "Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
@@ -137,7 +144,8 @@ Command compileCommand()
         QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors.")),
         QCommandLineOption({QStringLiteral("q"), QuietOption},
                            QStringLiteral("Print nothing but findings; on success nothing at all "
-                                          "when there are none."))};
+                                          "when there are none.")),
+        WrittenList::option()};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("HEADER");
     command.run = runCompile;

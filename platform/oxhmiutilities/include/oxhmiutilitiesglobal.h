@@ -3,7 +3,10 @@
 
 #include <QtCore/qglobal.h>
 
-#if defined(OXHMIUTILITIES_BUILD_LIBRARY)
+// The stand-in is linked statically: nothing to export or import.
+#if defined(OXHMIUTILITIES_STATIC)
+#define OXHMIUTILITIES_EXPORT
+#elif defined(OXHMIUTILITIES_BUILD_LIBRARY)
 #define OXHMIUTILITIES_EXPORT Q_DECL_EXPORT
 #else
 #define OXHMIUTILITIES_EXPORT Q_DECL_IMPORT

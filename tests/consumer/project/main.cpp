@@ -1,6 +1,7 @@
 // Uses every exported class and the three exported QMap instantiations
-// through the installed headers and library only. Exits non-zero at the first
-// wrong result.
+// through the installed headers and library only, then asks the database
+// about the catalogues the project compiled. Exits non-zero after any wrong
+// result.
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
 #include <oxerr/oxerrrecords.h>
@@ -11,6 +12,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <typeinfo>
@@ -202,14 +204,40 @@ void converterAndDatabase(const QString& exampleHeader)
     CHECK(other.queryErrorTexts(0x00300400).size() == 2);
 }
 
+// Each expectation is CODE=TEXT, or CODE= for a code the catalogues in
+// directory must not know.
+void builtCatalogues(const char* directory, char** expectations, int count)
+{
+    qputenv("OXHMI_LOCATION_BASE", directory);
+    qputenv("OXHMI_LOCATION_APPL", "");
+    OxErrDataBase database;
+    for (int i = 0; i < count; ++i) {
+        const char* separator = std::strchr(expectations[i], '=');
+        CHECK(separator != nullptr);
+        if (!separator)
+            continue;
+        const long code = static_cast<long>(std::strtoul(expectations[i], nullptr, 0));
+        const QString text = database.getErrorText(code);
+        const bool unknown = separator[1] == '\0';
+        if (unknown ? !text.isNull() : text != QString::fromUtf8(separator + 1)) {
+            std::fprintf(stderr, "%s: the database answers '%s'\n", expectations[i],
+                         text.isNull() ? "(null)" : text.toUtf8().constData());
+            ++failures;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: oxerr_consumer EXAMPLE_HEADER\n");
+    if (argc < 2) {
+        std::fprintf(stderr,
+                     "usage: oxerr_consumer EXAMPLE_HEADER [CATALOGUE_DIR [CODE=[TEXT]]...]\n");
         return 2;
     }
+    if (argc > 2)
+        builtCatalogues(argv[2], argv + 3, argc - 3);
     const char* version = oxVerGetVersion();
     CHECK(version == oxVerGetVersion());
     CHECK(std::strncmp(version, "@(#) $program_version_id:", 25) == 0);
