@@ -353,8 +353,8 @@ void TestOxErrTool::commandLine_data()
     // Help and version.
     QTest::newRow("tool help") << QStringList{"--help"} << none << none
                                << containing({"Usage: oxerr COMMAND", "  compile", "  decompile",
-                                              "  check", "  dump", "  lookup", "  list", "  help",
-                                              "Exit status: 0 success, 1"})
+                                              "  check", "  dump", "  lookup", "  list", "  diff",
+                                              "  help", "Exit status: 0 success, 1"})
                                << Nothing << 0 << none;
     QTest::newRow("help command")
         << QStringList{"help", "lookup"} << none << none
