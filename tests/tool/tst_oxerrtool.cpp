@@ -922,6 +922,11 @@ void TestOxErrTool::headerFindings_data()
                       "#define OLD_ERR 0x3 */\n" +
                       end)
         << Findings{at(6, "warning", {"OLD_ERR", "inside a C comment"})};
+    QTest::newRow("define in a C comment that ends its block")
+        << QByteArray(global + "/* #define OLD_ERR 0x3 */\n//**Text:A\n#define E_A 0x1\n" + end)
+        << Findings{at(3, "error",
+                       {"OLD_ERR", "no '//**Text:'", "inside a C comment", "lines 4-6",
+                        "1 define dropped"})};
     QTest::newRow("define in a // comment is skipped")
         << QByteArray(global + "//**Text:A\n// #define OLD_ERR 0x3\n#define E_A 0x1\n" + end)
         << Findings{};

@@ -408,6 +408,10 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
                    .arg(describeInvalidDefine(*line.text, m_lineInComment), quotedLine(*line.text));
         break;
     }
+    // The parser reads a define in a C comment as any other.
+    if (m_lineInComment && line.failure != OxErrHeaderLine::BadValue)
+        text += QStringLiteral(" (the define is inside a C comment, which the block reads all "
+                               "the same)");
     m_pending = Pending();
     m_openBlockLine = 0;
     dropLines(line.number, Diagnostic::Error, text + QStringLiteral(": the block ends here"));
