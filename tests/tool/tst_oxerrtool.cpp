@@ -922,6 +922,9 @@ void TestOxErrTool::headerFindings_data()
                       "#define OLD_ERR 0x3 */\n" +
                       end)
         << Findings{at(6, "warning", {"OLD_ERR", "inside a C comment"})};
+    QTest::newRow("marker that ends no block")
+        << QByteArray(global + "//**Text:A\n#define E_A 0x1\n//**ErrEndGlobalErrorCodes\n")
+        << Findings{at(5, "error", {"'//**ErrEndGlobalErrorCodes'", "'//**ErrEndErrorCodes'"})};
     QTest::newRow("define in a C comment that ends its block")
         << QByteArray(global + "/* #define OLD_ERR 0x3 */\n//**Text:A\n#define E_A 0x1\n" + end)
         << Findings{at(3, "error",

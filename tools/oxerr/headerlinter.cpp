@@ -404,6 +404,15 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
                    .arg(line.symbol.toString());
         break;
     default:
+        if (line.text->startsWith(markerPrefix())) {
+            const QLatin1String end = line.block == OxErrHeaderLine::SubModuleBlock
+                                          ? endSubModulesMarker()
+                                          : endErrorCodesMarker();
+            text = QStringLiteral("marker %1 is no valid define and does not end the block (its "
+                                  "end marker is '%2')")
+                       .arg(quotedLine(*line.text), end);
+            break;
+        }
         text = QStringLiteral("line is no valid define (%1): %2")
                    .arg(describeInvalidDefine(*line.text, m_lineInComment), quotedLine(*line.text));
         break;
