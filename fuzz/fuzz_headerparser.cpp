@@ -2,6 +2,7 @@
 // the write-back of the decoded catalogue as a header and as a compiled file.
 
 #include "fuzzsupport.h"
+#include "header/oxerrheaderwriter.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
 
@@ -27,9 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // one spelling for a null and an empty text, and no line for the name,
     // symbol and code of the global sub-module (key 0): a sub-module filed
     // there under its own comes back with the global one's, so those three
-    // fields are left out of the comparison.
+    // fields are left out of the comparison. Of sub-modules that share a
+    // symbol, the first takes every error block of that symbol: such a
+    // catalogue has no header of its own.
     OxErrModule reparsed;
-    if (parseHeaderCopy(parser, &reparsed)) {
+    if (parseHeaderCopy(parser, &reparsed) &&
+        OxErrHeaderWriter::findSharedErrorBlock(module).isNull()) {
         OxErrModule expected = withNullsAsEmpty(module);
         reparsed = withNullsAsEmpty(reparsed);
         reparsed.headerBaseName = expected.headerBaseName;

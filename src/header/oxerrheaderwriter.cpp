@@ -70,6 +70,22 @@ QString findLineBreak(const OxErrModule& module)
     return QString();
 }
 
+QString findSharedErrorBlock(const OxErrModule& module)
+{
+    for (auto it = module.subModules.constBegin(); it != module.subModules.constEnd(); ++it) {
+        // The global block is named by its marker, not by a symbol.
+        if (it->code == 0 || it->errorCodes.isEmpty())
+            continue;
+        for (auto first = module.subModules.constBegin(); first != it; ++first) {
+            if (first->symbol == it->symbol)
+                return QStringLiteral("the error codes of sub-module %1 (%2) read back under "
+                                      "sub-module %3, which has the same symbol")
+                    .arg(it->symbol, hex(it->code), hex(first->code));
+        }
+    }
+    return QString();
+}
+
 void write(QTextStream& out, const OxErrModule& module, const QString& guard)
 {
     out << "#if !defined(" << guard << ")\n";

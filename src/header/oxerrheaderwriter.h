@@ -25,6 +25,12 @@ QString guardName(const QString& headerBaseName, const QDate& date, const QTime&
 /// (0x00000400)", ...); else a null string.
 QString findLineBreak(const OxErrModule& module);
 
+/// Where the header would give a sub-module's error codes back under another
+/// sub-module, a description of the first such sub-module; else a null
+/// string. An error block names its sub-module by symbol, and of several
+/// sub-modules with one symbol the first in key order takes the block.
+QString findSharedErrorBlock(const OxErrModule& module);
+
 /// Writes the whole header for the module under the given guard name.
 void write(QTextStream& out, const OxErrModule& module, const QString& guard);
 

@@ -208,6 +208,22 @@ void TestOxErrTool::initTestCase()
     nulls.subModules.insert(0x400, sub);
     saveCatalogue(QStringLiteral("nulls.err"), nulls);
 
+    // Two sub-modules of one symbol, the errors under the second.
+    OxErrModule shared;
+    shared.moduleCode = 0x800000;
+    shared.headerBaseName = QStringLiteral("shared");
+    OxErrSubModule first;
+    first.code = 0x400;
+    first.symbol = QStringLiteral("SUB_D");
+    shared.subModules.insert(0x400, first);
+    OxErrSubModule second = first;
+    second.code = 0x800;
+    OxErrSymbolText moved(QStringLiteral("E_1"), QStringLiteral("t"));
+    moved.code = 1;
+    second.errorCodes.insert(1, moved);
+    shared.subModules.insert(0x800, second);
+    saveCatalogue(QStringLiteral("shared.err"), shared);
+
     // A header name that would leave the output directory.
     OxErrModule evil;
     evil.moduleCode = 0x700000;
@@ -584,6 +600,14 @@ void TestOxErrTool::commandLine_data()
         << exactly("evil.err: error: the catalogue's header name '../evil' is no plain file "
                    "name; nothing is written\n")
         << 1 << none;
+    QTest::newRow("decompile of sub-modules that share a symbol")
+        << QStringList{"decompile", "-o", "hdr", "shared.err"} << QStringList{"shared.err"} << none
+        << exactly("hdr/shared.h\n")
+        << exactly("shared.err: warning: the header cannot give this catalogue back as it is: "
+                   "the error codes of sub-module SUB_D (0x00000800) read back under sub-module "
+                   "0x00000400, which has the same symbol; give the sub-modules their own "
+                   "symbols\n")
+        << 0 << QStringList{"hdr/shared.h"};
     QTest::newRow("decompile of two files of one header")
         << QStringList{"decompile", "-o", "hdr", "base/0x00300000.err", "store/0x00300000.err"}
         << QStringList{"base/0x00300000.err", "store/0x00300000.err"} << none

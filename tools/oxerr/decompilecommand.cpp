@@ -150,6 +150,12 @@ bool decompile(const QString& file, Run& run, Console& console)
     const QString fileName = baseName + QLatin1String(".h");
     const QString path = outputPath(run.directory, fileName);
     const OxErrModule& module = OxErrParserAccess::module(converter);
+    const QString shared = OxErrHeaderWriter::findSharedErrorBlock(module);
+    if (!shared.isNull())
+        console.diagnostic(file, 0, QStringLiteral("warning"),
+                           QStringLiteral("the header cannot give this catalogue back as it is: "
+                                          "%1; give the sub-modules their own symbols")
+                               .arg(shared));
     bool unchanged = false;
     if (!mayWrite(module, path, file, run, unchanged, console))
         return false;
