@@ -7,6 +7,7 @@
 
 #include "oxerrmoduledifference.h"
 
+#include "compiled/oxerrcompiledlimits.h"
 #include "compiled/oxerrpayloadreader.h"
 #include "database/oxerrmodulestore.h"
 #include "model/oxerrstream.h"
@@ -30,6 +31,23 @@ inline OxErrModule streamDecoded(const QByteArray& payload, bool* ok)
     stream >> module;
     *ok = stream.status() == QDataStream::Ok;
     return module;
+}
+
+/// Whether every string of the record is within the string limit, which a
+/// reader of compiled catalogues enforces on top of the operators' decoding.
+inline bool withinStringLimit(const OxErrModule& module)
+{
+    const auto fits = [](const QString& text) {
+        return text.size() <= OxErrCompiledLimits::MaxStringLength;
+    };
+    bool within = fits(module.moduleName) && fits(module.textContext) && fits(module.textFile) &&
+                  fits(module.headerBaseName);
+    for (const OxErrSubModule& subModule : module.subModules) {
+        within = within && fits(subModule.name) && fits(subModule.symbol);
+        for (const OxErrSymbolText& entry : subModule.errorCodes)
+            within = within && fits(entry.symbol) && fits(entry.text);
+    }
+    return within;
 }
 
 /// The store's content against the record: the sub-modules and each one's
@@ -82,12 +100,13 @@ inline QString storeDifference(const OxErrModule& expected, const OxErrModuleSto
 }
 
 /// Empty when the reader and the store accept payload exactly when the
-/// operators read it without an error, and then hold what they read; else
-/// the first difference.
+/// operators read it without an error and every string is within the string
+/// limit, and then hold what the operators read; else the first difference.
 inline QString payloadReaderDifference(const QByteArray& payload)
 {
     bool streamOk = false;
     const OxErrModule expected = streamDecoded(payload, &streamOk);
+    streamOk = streamOk && withinStringLimit(expected);
 
     OxErrModule read;
     read.moduleName = QStringLiteral("untouched");
@@ -95,7 +114,7 @@ inline QString payloadReaderDifference(const QByteArray& payload)
     if (readerOk != streamOk)
         return QStringLiteral("reader %1 a payload the stream operators %2")
             .arg(QLatin1String(readerOk ? "accepts" : "refuses"),
-                 QLatin1String(streamOk ? "read" : "leave in error"));
+                 QLatin1String(streamOk ? "read" : "refuse"));
     if (!readerOk && read.moduleName != QLatin1String("untouched"))
         return QStringLiteral("a refused payload changed the record");
 
@@ -104,7 +123,7 @@ inline QString payloadReaderDifference(const QByteArray& payload)
     if (storeOk != streamOk)
         return QStringLiteral("store %1 a payload the stream operators %2")
             .arg(QLatin1String(storeOk ? "accepts" : "refuses"),
-                 QLatin1String(streamOk ? "read" : "leave in error"));
+                 QLatin1String(streamOk ? "read" : "refuse"));
     if (!streamOk)
         return {};
     const QString difference = moduleDifference(expected, read);

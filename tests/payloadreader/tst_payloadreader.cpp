@@ -10,6 +10,7 @@
 #include "oxerrpayloaddifference.h"
 #include "oxerrtestfiles.h"
 
+#include "compiled/oxerrcompiledlimits.h"
 #include "compiled/oxerrcompiledreader.h"
 #include "header/oxerrparseraccess.h"
 
@@ -192,6 +193,8 @@ private slots:
     void examples();
     void generated_data();
     void generated();
+    void stringLimit_data();
+    void stringLimit();
 };
 
 void TestPayloadReader::sourcesArePresent()
@@ -269,6 +272,38 @@ void TestPayloadReader::generated()
         QVERIFY2(difference.isEmpty(),
                  qPrintable(QStringLiteral("catalogue %1, %2").arg(i).arg(difference)));
     }
+}
+
+void TestPayloadReader::stringLimit_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a text at the limit") << OxErrCompiledLimits::MaxStringLength << true;
+    QTest::newRow("a text one beyond the limit")
+        << OxErrCompiledLimits::MaxStringLength + 1 << false;
+}
+
+// The stream operators read a string of any length the payload holds; the
+// reader refuses one beyond the limit, as every reader of compiled files does.
+void TestPayloadReader::stringLimit()
+{
+    QFETCH(int, length);
+    QFETCH(bool, accepted);
+    OxErrModule module;
+    module.moduleName = QStringLiteral("Axis");
+    OxErrSubModule subModule;
+    OxErrSymbolText entry(QStringLiteral("AX_LONG"), QString(length, QLatin1Char('x')));
+    entry.code = 1;
+    subModule.errorCodes.insert(1, entry);
+    module.subModules.insert(0, subModule);
+    const QByteArray payload = encoded(module);
+
+    OxErrModule read;
+    QCOMPARE(oxErrReadModulePayload(payload, read), accepted);
+    OxErrModuleStore store;
+    QCOMPARE(store.load(payload), accepted);
+    const QString difference = payloadReaderDifference(payload);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
 QTEST_APPLESS_MAIN(TestPayloadReader)
