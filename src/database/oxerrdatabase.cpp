@@ -19,6 +19,13 @@ QString fieldOf(const OxErrModuleStore* module, const Record* record, quint32 Re
     return record ? module->stringAt(record->*field) : QString();
 }
 
+// A found entry's string: the null string when there is no entry.
+QString fieldOf(const OxErrModuleStore* module, const OxErrModuleStore::Found& entry,
+                quint32 OxErrModuleStore::Found::*field)
+{
+    return module ? module->stringAt(entry.*field) : QString();
+}
+
 OxErrMap entriesOf(const OxErrModuleStore* module, const OxErrModuleStore::SubModule* subModule,
                    quint32 OxErrModuleStore::Entry::*field)
 {
@@ -95,7 +102,7 @@ QString OxErrDataBase::getErrorText(long code)
 {
     return answer(moduleCache, [&] {
         const OxErrModuleStore* module = nullptr;
-        const auto* entry = moduleCache->findSymbolText(code, &module);
+        const auto entry = moduleCache->findSymbolText(code, &module);
         return fieldOf(module, entry, &OxErrModuleStore::Found::text);
     });
 }
@@ -104,7 +111,7 @@ QString OxErrDataBase::getErrorSymbol(long code)
 {
     return answer(moduleCache, [&] {
         const OxErrModuleStore* module = nullptr;
-        const auto* entry = moduleCache->findSymbolText(code, &module);
+        const auto entry = moduleCache->findSymbolText(code, &module);
         return fieldOf(module, entry, &OxErrModuleStore::Found::symbol);
     });
 }

@@ -42,6 +42,11 @@ bool OxErrModuleCache::loadModule(long code, OxErrModuleStore& store)
 
 const OxErrModuleStore* OxErrModuleCache::findModule(long code)
 {
+    return loaded(code);
+}
+
+OxErrModuleStore* OxErrModuleCache::loaded(long code)
+{
     const quint32 moduleCode = OxErrCode::moduleCode(OxErrCode::bits(code));
     std::unique_ptr<OxErrModuleStore>& cached = modules[slotOf(moduleCode)];
     if (cached)
@@ -49,7 +54,6 @@ const OxErrModuleStore* OxErrModuleCache::findModule(long code)
     auto store = std::make_unique<OxErrModuleStore>();
     if (!loadModule(code, *store))
         return nullptr;
-    store->index(moduleCode);
     cached = std::move(store);
     return cached.get();
 }
@@ -62,11 +66,13 @@ const OxErrModuleStore::SubModule* OxErrModuleCache::findSubModule(long code,
                    : nullptr;
 }
 
-const OxErrModuleStore::Found* OxErrModuleCache::findSymbolText(long code,
-                                                                const OxErrModuleStore** module)
+OxErrModuleStore::Found OxErrModuleCache::findSymbolText(long code, const OxErrModuleStore** module)
 {
-    *module = findModule(code);
-    return *module ? (*module)->findEntry(OxErrCode::bits(code)) : nullptr;
+    OxErrModuleStore* store = loaded(code);
+    *module = store;
+    return store ? store->findEntry(OxErrCode::bits(code))
+                 : OxErrModuleStore::Found{OxErrModuleStore::NullString,
+                                           OxErrModuleStore::NullString};
 }
 
 void OxErrModuleCache::clear()
@@ -103,10 +109,6 @@ OxErrMap OxErrModuleCache::rescan()
         // A later file of the same module replaces an earlier one.
         if (OxErrCode::moduleCode(moduleCode) == moduleCode)
             modules[slotOf(moduleCode)] = std::move(store);
-    }
-    for (int slot = 0; slot < ModuleSlots; ++slot) {
-        if (modules[slot])
-            modules[slot]->index(quint32(slot) << ModuleShift);
     }
     return result;
 }

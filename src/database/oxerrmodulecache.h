@@ -19,8 +19,9 @@ public:
     /// when the module is not available.
     const OxErrModuleStore* findModule(long code);
     /// The code's entry in its own sub-module, else in the global one, with
-    /// the module that holds it.
-    const OxErrModuleStore::Found* findSymbolText(long code, const OxErrModuleStore** module);
+    /// the module that holds it (null, with no entry, when the module is not
+    /// available).
+    OxErrModuleStore::Found findSymbolText(long code, const OxErrModuleStore** module);
     /// The code's own sub-module, with the module that holds it.
     const OxErrModuleStore::SubModule* findSubModule(long code, const OxErrModuleStore** module);
 
@@ -43,6 +44,8 @@ public:
     QAtomicInt references{1};
 
 private:
+    OxErrModuleStore* loaded(long code);
+
     // One slot per module code: the eleven bits of the module field. A
     // module whose recorded code has bits outside that field would be filed
     // under a key that no question asks for, so a rescan does not keep it.

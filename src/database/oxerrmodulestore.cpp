@@ -45,22 +45,33 @@ inline bool narrowed(const uchar* units, quint32 length, uchar* out)
 {
 #ifdef __SSE2__
     // A unit in memory is (high, low), which a little-endian 16-bit lane
-    // holds as low << 8 | high. Eight units at a time; the last block may
-    // overlap the one before, which copies the same bytes again.
+    // holds as low << 8 | high. Sixteen units at a time, then eight; the
+    // last block may overlap the one before, which copies the same bytes
+    // again.
     if (length >= 8) {
         const __m128i highBytes = _mm_set1_epi16(0x00FF);
         __m128i highSeen = _mm_setzero_si128();
-        const auto block = [&](quint32 at) {
+        const auto load = [&](quint32 at) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 2 * at));
             highSeen = _mm_or_si128(highSeen, _mm_and_si128(v, highBytes));
-            const __m128i low = _mm_packus_epi16(_mm_srli_epi16(v, 8), _mm_setzero_si128());
+            return _mm_srli_epi16(v, 8);
+        };
+        const auto block8 = [&](quint32 at) {
+            const __m128i low = _mm_packus_epi16(load(at), _mm_setzero_si128());
             _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), low);
         };
         quint32 i = 0;
-        for (; i + 8 <= length; i += 8)
-            block(i);
+        for (; i + 16 <= length; i += 16) {
+            const __m128i first = load(i);
+            const __m128i second = load(i + 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        }
+        if (i + 8 <= length) {
+            block8(i);
+            i += 8;
+        }
         if (i < length)
-            block(length - 8);
+            block8(length - 8);
         return _mm_movemask_epi8(_mm_cmpeq_epi8(highSeen, _mm_setzero_si128())) == 0xFFFF;
     }
 #endif
@@ -229,15 +240,15 @@ const OxErrModuleStore::SubModule* OxErrModuleStore::findSubModule(quint32 key) 
     return it != m_subModules.cend() && it->key == key ? &*it : nullptr;
 }
 
-const OxErrModuleStore::Found* OxErrModuleStore::probe(const Slots& table, quint32 code)
+const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint32 code)
 {
     if (table.empty())
         return nullptr;
     const quint32 size = quint32(table.size());
     quint32 at = quint32((quint64(spread(code)) * size) >> 32);
     for (;;) {
-        const Found& slot = table[at];
-        if (slot.symbol == EmptySlot)
+        const Slot& slot = table[at];
+        if (slot.found.symbol == EmptySlot)
             return nullptr;
         if (slot.code == code)
             return &slot;
@@ -251,9 +262,9 @@ void OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry)
     const quint32 size = quint32(table.size());
     quint32 at = quint32((quint64(spread(code)) * size) >> 32);
     for (;;) {
-        Found& slot = table[at];
-        if (slot.symbol == EmptySlot) {
-            slot = Found{code, entry.symbol, entry.text};
+        Slot& slot = table[at];
+        if (slot.found.symbol == EmptySlot) {
+            slot = Slot{code, Found{entry.symbol, entry.text}};
             return;
         }
         if (slot.code == code)
@@ -276,9 +287,11 @@ void OxErrModuleStore::index(quint32 moduleCode)
         if (m_subModules[s].key == OxErrCode::GlobalSubModuleKey)
             global = m_subModules[s].entryCount;
     }
-    const Found empty{0, EmptySlot, EmptySlot};
-    m_ownCodes.assign(std::size_t(own + own / 2 + 1), empty);
-    m_globalKeys.assign(std::size_t(global + global / 2 + 1), empty);
+    // Built aside and kept only when complete: an allocation that fails
+    // leaves the store as it was.
+    const Slot empty{0, Found{EmptySlot, EmptySlot}};
+    Slots ownCodes(std::size_t(own + own / 2 + 1), empty);
+    Slots globalKeys(std::size_t(global + global / 2 + 1), empty);
     for (std::size_t s = 0; s < m_subModules.size(); ++s) {
         const SubModule& subModule = m_subModules[s];
         if (s > 0 && subModule.key == m_subModules[s - 1].key)
@@ -290,19 +303,58 @@ void OxErrModuleStore::index(quint32 moduleCode)
             if (e > 0 && key == entries[e - 1].key)
                 continue;
             if (subKey == OxErrCode::GlobalSubModuleKey && OxErrCode::errorKey(key) == key)
-                fileSlot(m_globalKeys, key, entries[e]);
+                fileSlot(globalKeys, key, entries[e]);
             // The only code that can find this entry in its own sub-module.
             const quint32 code = OxErrCode::isWholeCodeKey(key) ? key : (moduleCode | subKey | key);
             if (OxErrCode::moduleCode(code) == moduleCode &&
                 OxErrCode::subModuleKey(code) == subKey && OxErrCode::lookupErrorKey(code) == key)
-                fileSlot(m_ownCodes, code, entries[e]);
+                fileSlot(ownCodes, code, entries[e]);
         }
     }
+    m_ownCodes.swap(ownCodes);
+    m_globalKeys.swap(globalKeys);
+    m_indexed = true;
 }
 
-const OxErrModuleStore::Found* OxErrModuleStore::findEntry(quint32 code) const
+const OxErrModuleStore::Entry* OxErrModuleStore::firstWithKey(const Entry* first, const Entry* last,
+                                                              quint32 key)
 {
-    if (const Found* own = probe(m_ownCodes, code))
-        return own;
-    return probe(m_globalKeys, OxErrCode::errorKey(code));
+    const Entry* it = std::lower_bound(
+        first, last, key, [](const Entry& entry, quint32 wanted) { return entry.key < wanted; });
+    return it != last && it->key == key ? it : nullptr;
+}
+
+OxErrModuleStore::Found OxErrModuleStore::searchEntry(quint32 code) const
+{
+    if (const SubModule* own = findSubModule(OxErrCode::subModuleKey(code))) {
+        const Entry* first = entriesOf(*own);
+        if (const Entry* entry =
+                firstWithKey(first, first + own->entryCount, OxErrCode::lookupErrorKey(code)))
+            return Found{entry->symbol, entry->text};
+    }
+    if (const SubModule* global = findSubModule(OxErrCode::GlobalSubModuleKey)) {
+        const Entry* first = entriesOf(*global);
+        if (const Entry* entry =
+                firstWithKey(first, first + global->entryCount, OxErrCode::errorKey(code)))
+            return Found{entry->symbol, entry->text};
+    }
+    return Found{NullString, NullString};
+}
+
+OxErrModuleStore::Found OxErrModuleStore::indexedEntry(quint32 code, quint32 moduleCode)
+{
+    if (!m_indexed)
+        index(moduleCode);
+    const Slot* slot = probe(m_ownCodes, code);
+    if (!slot)
+        slot = probe(m_globalKeys, OxErrCode::errorKey(code));
+    return slot ? slot->found : Found{NullString, NullString};
+}
+
+OxErrModuleStore::Found OxErrModuleStore::findEntry(quint32 code)
+{
+    if (m_indexed || m_askedBefore)
+        return indexedEntry(code, OxErrCode::moduleCode(code));
+    m_askedBefore = true;
+    return searchEntry(code);
 }

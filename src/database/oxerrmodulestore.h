@@ -41,27 +41,33 @@ public:
     /// The module code the payload records.
     quint32 recordedModuleCode() const { return m_recordedModuleCode; }
 
-    /// Builds the code look-up for the store filed under moduleCode: every
-    /// code that finds an entry in its own sub-module, and the global
-    /// sub-module's entries by masked error key.
-    void index(quint32 moduleCode);
-
     QString moduleName() const { return stringAt(m_moduleName); }
 
     /// The first sub-module filed under key (the one a map search finds).
     const SubModule* findSubModule(quint32 key) const;
 
-    /// What a code finds: the symbol and text of its entry.
+    /// What a code finds: the string references of its entry's symbol and
+    /// text, both NullString when there is no entry.
     struct Found
     {
-        quint32 code; // the code or masked error key it is filed under
         quint32 symbol;
         quint32 text;
     };
 
     /// The code's entry in its own sub-module, else the global sub-module's
-    /// under the masked error key; null when neither has one.
-    const Found* findEntry(quint32 code) const;
+    /// under the masked error key, for the store filed under the code's
+    /// module. The first question searches the sorted arrays; the second
+    /// builds the code index, which answers every later one in one probe,
+    /// so that a module asked once (or only listed by a rescan) never pays
+    /// for an index.
+    Found findEntry(quint32 code);
+
+    /// The same answer from the sorted arrays, searched as the record maps
+    /// are: the first of equal keys.
+    Found searchEntry(quint32 code) const;
+    /// The same answer from the code index, which is built first when
+    /// needed. moduleCode is the module code the store is filed under.
+    Found indexedEntry(quint32 code, quint32 moduleCode);
 
     const std::vector<SubModule>& subModules() const { return m_subModules; }
     const Entry* entriesOf(const SubModule& subModule) const
@@ -80,10 +86,20 @@ private:
     // A slot of the code index is empty when its symbol is EmptySlot, a
     // value no string reference takes.
     static constexpr quint32 EmptySlot = 0xFFFFFFFEu;
-    using Slots = std::vector<Found>;
+    struct Slot
+    {
+        quint32 code; // the code or masked error key it is filed under
+        Found found;
+    };
+    using Slots = std::vector<Slot>;
 
-    static const Found* probe(const Slots& table, quint32 code);
+    /// Builds the code index for the store filed under moduleCode: every
+    /// code that finds an entry in its own sub-module, and the global
+    /// sub-module's entries by masked error key.
+    void index(quint32 moduleCode);
+    static const Slot* probe(const Slots& table, quint32 code);
     static void fileSlot(Slots& table, quint32 code, const Entry& entry);
+    static const Entry* firstWithKey(const Entry* first, const Entry* last, quint32 key);
 
     quint32 m_recordedModuleCode = 0;
     quint32 m_moduleName = NullString;
@@ -95,6 +111,8 @@ private:
     // themselves, so that an answer costs one probe and the string.
     Slots m_ownCodes;
     Slots m_globalKeys;
+    bool m_indexed = false;
+    bool m_askedBefore = false;
     // Each string: its length times two plus one when its characters are
     // UTF-16 (native order) rather than Latin-1, as a base-128 number (low
     // seven bits first), then the characters.

@@ -99,9 +99,47 @@ inline QString storeDifference(const OxErrModule& expected, const OxErrModuleSto
     return difference;
 }
 
+/// The code index against the search of the sorted arrays, for the store
+/// filed under its recorded module code: every code of that module that an
+/// entry key of the store can make, in every filed sub-module and in one
+/// that is not filed, and each key taken as a whole code.
+inline QString indexDifference(OxErrModuleStore& store)
+{
+    const quint32 moduleCode = store.recordedModuleCode() & 0x7FF00000u;
+    QList<quint32> subKeys{0x000FFC00u};
+    QList<quint32> keys;
+    for (const OxErrModuleStore::SubModule& subModule : store.subModules()) {
+        subKeys.append(subModule.key & 0x000FFC00u);
+        const OxErrModuleStore::Entry* entries = store.entriesOf(subModule);
+        for (quint32 i = 0; i < subModule.entryCount; ++i)
+            keys.append(entries[i].key);
+    }
+    QList<quint32> codes = keys;
+    for (const quint32 subKey : qAsConst(subKeys)) {
+        for (const quint32 key : qAsConst(keys))
+            codes.append(moduleCode | subKey | (key & 0x800003FFu));
+    }
+    for (const quint32 code : qAsConst(codes)) {
+        // A store answers only the codes of the module it is filed under.
+        if ((code & 0x7FF00000u) != moduleCode)
+            continue;
+        const OxErrModuleStore::Found searched = store.searchEntry(code);
+        const OxErrModuleStore::Found indexed = store.indexedEntry(code, moduleCode);
+        if (searched.symbol != indexed.symbol || searched.text != indexed.text)
+            return QStringLiteral("code 0x%1: the index answers (%2, %3), the search (%4, %5)")
+                .arg(code, 8, 16, QLatin1Char('0'))
+                .arg(indexed.symbol)
+                .arg(indexed.text)
+                .arg(searched.symbol)
+                .arg(searched.text);
+    }
+    return {};
+}
+
 /// Empty when the reader and the store accept payload exactly when the
 /// operators read it without an error and every string is within the string
-/// limit, and then hold what the operators read; else the first difference.
+/// limit, and then hold what the operators read, with a code index that
+/// answers as the search does; else the first difference.
 inline QString payloadReaderDifference(const QByteArray& payload)
 {
     bool streamOk = false;
@@ -126,10 +164,11 @@ inline QString payloadReaderDifference(const QByteArray& payload)
                  QLatin1String(streamOk ? "read" : "refuse"));
     if (!streamOk)
         return {};
-    const QString difference = moduleDifference(expected, read);
+    QString difference = moduleDifference(expected, read);
     if (!difference.isEmpty())
         return QStringLiteral("reader: ") + difference;
-    return storeDifference(expected, store);
+    difference = storeDifference(expected, store);
+    return difference.isEmpty() ? indexDifference(store) : difference;
 }
 
 } // namespace OxErrTest

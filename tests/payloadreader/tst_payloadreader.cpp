@@ -195,6 +195,8 @@ private slots:
     void generated();
     void stringLimit_data();
     void stringLimit();
+    void wholeCodeKeys_data();
+    void wholeCodeKeys();
 };
 
 void TestPayloadReader::sourcesArePresent()
@@ -303,6 +305,43 @@ void TestPayloadReader::stringLimit()
     OxErrModuleStore store;
     QCOMPARE(store.load(payload), accepted);
     const QString difference = payloadReaderDifference(payload);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestPayloadReader::wholeCodeKeys_data()
+{
+    QTest::addColumn<quint32>("moduleCode");
+    QTest::addColumn<quint32>("subModuleKey");
+    QTest::addColumn<QList<quint32>>("keys");
+    QTest::newRow("0x85000020 to 0x850000FF in the global sub-module")
+        << 0x05000000u << 0u
+        << QList<quint32>{0x85000020u, 0x850000FFu, 0x80000020u, 0x8000001Fu, 0x85000100u};
+    QTest::newRow("0x81820001 to 0x81820020 in sub-module 0x20000")
+        << 0x01800000u << 0x20000u
+        << QList<quint32>{0x81820001u, 0x81820020u, 0x80000001u, 0x81820021u, 0x81820000u};
+}
+
+// The codes filed under the whole code: the index answers them as the search
+// of the sorted arrays does, in their own sub-module and in the global one.
+void TestPayloadReader::wholeCodeKeys()
+{
+    QFETCH(quint32, moduleCode);
+    QFETCH(quint32, subModuleKey);
+    QFETCH(QList<quint32>, keys);
+    OxErrModule module;
+    module.moduleCode = int(moduleCode);
+    for (const quint32 subKey : {0u, subModuleKey}) {
+        OxErrSubModule subModule;
+        subModule.code = int(subKey);
+        for (const quint32 key : qAsConst(keys)) {
+            OxErrSymbolText entry(QStringLiteral("S_%1").arg(key, 0, 16),
+                                  QStringLiteral("in 0x%1").arg(subKey, 0, 16));
+            entry.code = int(key);
+            subModule.errorCodes.insert(key, entry);
+        }
+        module.subModules.insert(subKey, subModule);
+    }
+    const QString difference = payloadReaderDifference(encoded(module));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
