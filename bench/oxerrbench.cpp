@@ -490,7 +490,10 @@ void rescanFloor(benchmark::State& state, int files)
 
 // ---- memory ---------------------------------------------------------------
 
-void memoryOurs(benchmark::State& state)
+// Heap growth of a database that has loaded every module, and with
+// LookUpAll after it has also answered every filed code and every code of
+// the sample (a store that kept its answers would grow here).
+template <bool LookUpAll> void memoryOurs(benchmark::State& state)
 {
     const Catalogue& c = catalogue();
     long long cacheBytes = 0;
@@ -499,6 +502,17 @@ void memoryOurs(benchmark::State& state)
         auto db = std::make_unique<OxErrDataBase>();
         for (quint32 module : qAsConst(c.moduleCodes))
             db->getModuleName(static_cast<long>(module));
+        if (LookUpAll) {
+            long long answered = 0;
+            for (auto it = c.plainTexts.cbegin(); it != c.plainTexts.cend(); ++it) {
+                const long code = static_cast<long>(static_cast<qint32>(it.key()));
+                answered += db->getErrorText(code).size() + db->getErrorSymbol(code).size() +
+                            db->getSubModuleName(code).size();
+            }
+            for (long code : c.codes)
+                answered += db->getErrorText(code).size();
+            benchmark::DoNotOptimize(answered);
+        }
         cacheBytes = OxErrBench::liveHeapBytes() - before;
         db.reset();
     }
@@ -585,7 +599,8 @@ void registerAll()
             [count](benchmark::State& state) { rescanFloor(state, count); })
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("memory/ours", memoryOurs)->Iterations(1);
+    benchmark::RegisterBenchmark("memory/ours", memoryOurs<false>)->Iterations(1);
+    benchmark::RegisterBenchmark("memory/looked_up", memoryOurs<true>)->Iterations(1);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ def main():
          "fresh database vs read the .err")
     pair("  record building alone", "first_answer/records", "first_answer/floor", "real_time",
          None, "same module's strings and map nodes, no I/O")
-    target_lookup = 2.5 if size == "large" else 3.0
+    target_lookup = 2.0
     for query in ("getErrorText", "getErrorSymbol", "getSubModuleName"):
         name = "lookup/" + query
         if name not in r:
@@ -117,12 +117,15 @@ def main():
             pair("rescan, %d files" % files, ours, floor, "cpu_time",
                  3.0 if subset == "all" else None,
                  "%s per file" % fmt_time(seconds(r[ours], "cpu_time") / files))
-    if "memory/ours" in r:
-        m = r["memory/ours"]
-        cache, files = m["cache_bytes"], m["file_bytes"]
-        rows.append(("cache memory", fmt_bytes(cache), fmt_bytes(files), cache / files, 3.0,
-                     "heap after loading every module vs .err bytes"))
-
+    for name, case, target, note in (
+            ("memory/ours", "cache memory", None,
+             "heap after loading every module vs .err bytes"),
+            ("memory/looked_up", "cache memory, all looked up", 0.8,
+             "heap after loading every module and every code looked up")):
+        if name in r:
+            m = r[name]
+            cache, files = m["cache_bytes"], m["file_bytes"]
+            rows.append((case, fmt_bytes(cache), fmt_bytes(files), cache / files, target, note))
     header = ("case", "ours", "floor", "ratio", "target", "")
     table = [header] + [(c, o, f, "%.2f" % q, ("<= %.1f" % t) if t else "-", n)
                         for c, o, f, q, t, n in rows]

@@ -62,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OxErrModule direct;
     if (versionMatches)
         direct = decode<OxErrModule>(expected.payload, &status);
+    if (expected.opens)
+        checkPayloadReader(expected.payload);
     const bool complete = versionMatches && status == QDataStream::Ok;
 
     OxErrHeaderFileParser parser;

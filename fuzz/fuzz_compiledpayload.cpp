@@ -1,5 +1,6 @@
 // Arbitrary bytes as the payload of a valid compiled catalogue container: the
-// stream operators on the bare bytes, then the converter's reading, naming and
+// stream operators on the bare bytes (and the hand-written reader against
+// them), then the converter's reading, naming and
 // write-back of the same bytes stored in a file.
 
 #include "fuzzsupport.h"
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         OXERR_FUZZ_CHECK(reread == canonical.size());
         OXERR_FUZZ_CHECK(encode(back) == canonical);
     }
+    checkPayloadReader(payload);
     decodeAlone<OxErrSymbolText>(payload);
     decodeAlone<OxErrSubModule>(payload);
     decodeAlone<QMap<unsigned int, OxErrSymbolText>>(payload);

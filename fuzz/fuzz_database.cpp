@@ -81,6 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDataStream::Status status = QDataStream::Ok;
     const OxErrModule direct = decode<OxErrModule>(payload, &status);
     const bool accepted = status == QDataStream::Ok;
+    checkPayloadReader(payload);
 
     // Only the one file is installed: a refused payload answers nothing at
     // all, and nothing of it is cached.

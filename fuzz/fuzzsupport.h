@@ -9,6 +9,7 @@
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
+#include "oxerrpayloaddifference.h"
 #include "oxerrtestcontainer.h"
 #include "oxerrtestfiles.h"
 
@@ -111,6 +112,16 @@ Record decode(const QByteArray& data, QDataStream::Status* status = nullptr,
     if (consumed)
         *consumed = buffer.pos();
     return record;
+}
+
+/// The hand-written payload reader and the database's compact store agree
+/// with the stream operators on payload.
+inline void checkPayloadReader(const QByteArray& payload)
+{
+    const QString difference = OxErrTest::payloadReaderDifference(payload);
+    if (!difference.isEmpty())
+        std::fprintf(stderr, "payload reader: %s\n", qPrintable(difference));
+    OXERR_FUZZ_CHECK(difference.isEmpty());
 }
 
 /// A module that no decoding produces, to tell whether a refused read left

@@ -1,55 +1,31 @@
 #include "oxerrcompiledreader.h"
 
 #include "../model/oxerrnothrow.h"
-#include "../model/oxerrstream.h"
 #include "../utility/oxerrcontainerfile.h"
 #include "oxerrcompiledformat.h"
 #include "oxerrcompiledlimits.h"
+#include "oxerrpayloadreader.h"
+
+#include <QtCore/QDataStream>
+#include <QtCore/QIODevice>
 
 namespace {
 
-using OxErrCompiledLimits::MaxStringLength;
-
-bool fits(const QString& text)
-{
-    return text.size() <= MaxStringLength;
-}
-
-// Qt reads a string of any length the payload holds; the limit is checked on
-// what was read, whose size the payload limit has already bounded.
-bool withinStringLimit(const OxErrModule& module)
-{
-    if (!fits(module.moduleName) || !fits(module.textContext) || !fits(module.textFile) ||
-        !fits(module.headerBaseName))
-        return false;
-    for (const OxErrSubModule& subModule : module.subModules) {
-        if (!fits(subModule.name) || !fits(subModule.symbol))
-            return false;
-        for (const OxErrSymbolText& entry : subModule.errorCodes) {
-            if (!fits(entry.symbol) || !fits(entry.text))
-                return false;
-        }
-    }
-    return true;
-}
-
-OxErrCompiledRead::Outcome decodePayload(OxErrContainerFile& file, OxErrModule& module)
+OxErrCompiledRead::Outcome readPayload(OxErrContainerFile& file, QByteArray& payload)
 {
     // Decided from the file's size: a sparse file of some GiB costs nothing.
-    if (file.payloadSize() > OxErrCompiledLimits::MaxPayloadSize)
+    const qint64 size = file.payloadSize();
+    if (size > OxErrCompiledLimits::MaxPayloadSize)
         return OxErrCompiledRead::Damaged;
-    OxErrModule read;
-    QDataStream& stream = file.dataStream();
-    stream >> read;
-    if (stream.status() != QDataStream::Ok || !withinStringLimit(read))
-        return OxErrCompiledRead::Damaged;
-    module = read;
-    return OxErrCompiledRead::Read;
+    // The payload is read in one go: it costs its size, whatever its counts
+    // claim.
+    payload = file.dataStream().device()->read(size);
+    return payload.size() == size ? OxErrCompiledRead::Read : OxErrCompiledRead::Damaged;
 }
 
 } // namespace
 
-OxErrCompiledRead readCompiledFile(const QString& path, OxErrModule& module)
+OxErrCompiledRead readCompiledPayload(const QString& path, QByteArray& payload)
 {
     OxErrCompiledRead result;
     const auto read = [&] {
@@ -66,10 +42,24 @@ OxErrCompiledRead readCompiledFile(const QString& path, OxErrModule& module)
                                                  result.minorVersion)) {
             result.outcome = OxErrCompiledRead::WrongVersion;
         } else {
-            result.outcome = decodePayload(file, module);
+            result.outcome = readPayload(file, payload);
         }
         file.close();
     };
     oxErrNoThrow(read, [&] { result.outcome = OxErrCompiledRead::OutOfMemory; });
+    return result;
+}
+
+OxErrCompiledRead readCompiledFile(const QString& path, OxErrModule& module)
+{
+    QByteArray payload;
+    OxErrCompiledRead result = readCompiledPayload(path, payload);
+    if (result.outcome != OxErrCompiledRead::Read)
+        return result;
+    const auto decode = [&] {
+        if (!oxErrReadModulePayload(payload, module))
+            result.outcome = OxErrCompiledRead::Damaged;
+    };
+    oxErrNoThrow(decode, [&] { result.outcome = OxErrCompiledRead::OutOfMemory; });
     return result;
 }

@@ -26,6 +26,12 @@ struct OxErrCompiledRead
     QString fileName;
 };
 
+/// Opens path, checks the container values and reads the whole payload into
+/// payload. Read means the container was accepted and every payload byte
+/// read; the payload is not decoded. A payload beyond the payload limit of
+/// oxerrcompiledlimits.h is Damaged without being read. Throws nothing.
+OxErrCompiledRead readCompiledPayload(const QString& path, QByteArray& payload);
+
 /// Opens path, checks the container values and decodes one module into a
 /// fresh record. module is assigned only when the outcome is Read: a payload
 /// that leaves the stream in error (short or damaged) is Damaged, and so is

@@ -12,25 +12,35 @@ void release(OxErrModuleCache* cache)
         delete cache;
 }
 
-template <typename Field> OxErrMap entriesOf(const OxErrSubModule* subModule, Field field)
+// A found record's string, or the null string when there is no record.
+template <typename Record>
+QString fieldOf(const OxErrModuleStore* module, const Record* record, quint32 Record::*field)
+{
+    return record ? module->stringAt(record->*field) : QString();
+}
+
+// A found entry's string: the null string when there is no entry.
+QString fieldOf(const OxErrModuleStore* module, const OxErrModuleStore::Found& entry,
+                quint32 OxErrModuleStore::Found::*field)
+{
+    return module ? module->stringAt(entry.*field) : QString();
+}
+
+OxErrMap entriesOf(const OxErrModuleStore* module, const OxErrModuleStore::SubModule* subModule,
+                   quint32 OxErrModuleStore::Entry::*field)
 {
     OxErrMap result;
     if (subModule) {
-        for (const OxErrSymbolText& entry : subModule->errorCodes)
-            result.insert(OxErrCode::toLong(OxErrCode::bits(entry.code)), entry.*field);
+        const OxErrModuleStore::Entry* entries = module->entriesOf(*subModule);
+        for (quint32 i = 0; i < subModule->entryCount; ++i)
+            result.insert(OxErrCode::toLong(entries[i].code), module->stringAt(entries[i].*field));
     }
     return result;
 }
 
-// A found record's string, or the null string when there is no record.
-template <typename Record> QString fieldOf(const Record* record, QString Record::*field)
-{
-    return record ? record->*field : QString();
-}
-
 // Runs a question; when memory runs out on the way (the cache may then hold a
-// module without its index entries) the cache is emptied and the answer is
-// the one for a module that is not available.
+// module whose code index is not complete) the cache is emptied and the
+// answer is the one for a module that is not available.
 template <typename Question> auto answer(OxErrModuleCache* cache, Question question)
 {
     return oxErrNoThrow(question, [cache] {
@@ -64,34 +74,45 @@ OxErrDataBase::~OxErrDataBase()
 
 QString OxErrDataBase::getModuleName(long code)
 {
-    return answer(moduleCache,
-                  [&] { return fieldOf(moduleCache->findModule(code), &OxErrModule::moduleName); });
+    return answer(moduleCache, [&] {
+        const OxErrModuleStore* module = moduleCache->findModule(code);
+        return module ? module->moduleName() : QString();
+    });
 }
 
 QString OxErrDataBase::getSubModuleName(long code)
 {
-    return answer(moduleCache,
-                  [&] { return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::name); });
+    return answer(moduleCache, [&] {
+        const OxErrModuleStore* module = nullptr;
+        const auto* subModule = moduleCache->findSubModule(code, &module);
+        return fieldOf(module, subModule, &OxErrModuleStore::SubModule::name);
+    });
 }
 
 QString OxErrDataBase::getSubModuleSymbol(long code)
 {
     return answer(moduleCache, [&] {
-        return fieldOf(moduleCache->findSubModule(code), &OxErrSubModule::symbol);
+        const OxErrModuleStore* module = nullptr;
+        const auto* subModule = moduleCache->findSubModule(code, &module);
+        return fieldOf(module, subModule, &OxErrModuleStore::SubModule::symbol);
     });
 }
 
 QString OxErrDataBase::getErrorText(long code)
 {
     return answer(moduleCache, [&] {
-        return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::text);
+        const OxErrModuleStore* module = nullptr;
+        const auto entry = moduleCache->findSymbolText(code, &module);
+        return fieldOf(module, entry, &OxErrModuleStore::Found::text);
     });
 }
 
 QString OxErrDataBase::getErrorSymbol(long code)
 {
     return answer(moduleCache, [&] {
-        return fieldOf(moduleCache->findSymbolText(code), &OxErrSymbolText::symbol);
+        const OxErrModuleStore* module = nullptr;
+        const auto entry = moduleCache->findSymbolText(code, &module);
+        return fieldOf(module, entry, &OxErrModuleStore::Found::symbol);
     });
 }
 
@@ -104,9 +125,9 @@ OxErrMap OxErrDataBase::queryErrorSubModules(long code)
 {
     return answer(moduleCache, [&] {
         OxErrMap result;
-        if (const OxErrModule* module = moduleCache->findModule(code)) {
-            for (const OxErrSubModule& subModule : module->subModules)
-                result.insert(OxErrCode::toLong(OxErrCode::bits(subModule.code)), subModule.name);
+        if (const OxErrModuleStore* module = moduleCache->findModule(code)) {
+            for (const OxErrModuleStore::SubModule& subModule : module->subModules())
+                result.insert(OxErrCode::toLong(subModule.code), module->stringAt(subModule.name));
         }
         return result;
     });
@@ -115,13 +136,17 @@ OxErrMap OxErrDataBase::queryErrorSubModules(long code)
 OxErrMap OxErrDataBase::queryErrorTexts(long code)
 {
     return answer(moduleCache, [&] {
-        return entriesOf(moduleCache->findSubModule(code), &OxErrSymbolText::text);
+        const OxErrModuleStore* module = nullptr;
+        const auto* subModule = moduleCache->findSubModule(code, &module);
+        return entriesOf(module, subModule, &OxErrModuleStore::Entry::text);
     });
 }
 
 OxErrMap OxErrDataBase::queryErrorSymbols(long code)
 {
     return answer(moduleCache, [&] {
-        return entriesOf(moduleCache->findSubModule(code), &OxErrSymbolText::symbol);
+        const OxErrModuleStore* module = nullptr;
+        const auto* subModule = moduleCache->findSubModule(code, &module);
+        return entriesOf(module, subModule, &OxErrModuleStore::Entry::symbol);
     });
 }

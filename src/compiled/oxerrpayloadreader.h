@@ -1,0 +1,141 @@
+#ifndef OXERR_PAYLOADREADER_H
+#define OXERR_PAYLOADREADER_H
+
+#include "oxerrcompiledlimits.h"
+
+#include <oxerr/oxerrrecords.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QtEndian>
+
+// A decoder of a compiled catalogue's payload straight from its bytes: the
+// big-endian encoding the stream operators write (model/oxerrstream.h), read
+// field by field from memory with every length and count checked against
+// the bytes that remain. A payload is accepted exactly when the stream
+// operators would read it to the end of the module without an error and
+// every string it holds is within the string limit of oxerrcompiledlimits.h
+// (bytes after the module are ignored, as the operators ignore them).
+
+/// One string of the payload, not copied: its UTF-16 code units as the file
+/// holds them (big-endian), or the null string.
+struct OxErrPayloadString
+{
+    const uchar* units = nullptr;
+    quint32 length = 0; // code units
+    bool isNull = true;
+};
+
+/// Reads integers and strings from a byte range, never beyond its end.
+class OxErrPayloadCursor
+{
+public:
+    OxErrPayloadCursor(const char* data, qsizetype size)
+        : m_position(reinterpret_cast<const uchar*>(data)), m_end(m_position + size)
+    {
+    }
+
+    qsizetype remaining() const { return m_end - m_position; }
+
+    bool readNumber(quint32& value)
+    {
+        if (remaining() < 4)
+            return false;
+        value = qFromBigEndian<quint32>(m_position);
+        m_position += 4;
+        return true;
+    }
+
+    /// A byte count of 0xFFFFFFFF is the null string; an odd count is damage,
+    /// and so is a string beyond the string limit.
+    bool readString(OxErrPayloadString& string)
+    {
+        quint32 bytes = 0;
+        if (!readNumber(bytes))
+            return false;
+        string.units = m_position;
+        if (bytes == 0xFFFFFFFFu) {
+            string.isNull = true;
+            string.length = 0;
+            return true;
+        }
+        if ((bytes & 1u) != 0 || qint64(bytes) > qint64(remaining()) ||
+            bytes / 2 > quint32(OxErrCompiledLimits::MaxStringLength))
+            return false;
+        string.isNull = false;
+        string.length = bytes / 2;
+        m_position += bytes;
+        return true;
+    }
+
+private:
+    const uchar* m_position;
+    const uchar* m_end;
+};
+
+namespace OxErrPayload {
+
+// The fewest bytes a record can take: a sub-module is its key, two strings,
+// its code and its entry count; an entry its key, two strings and its code.
+// A count that claims more records than the remaining bytes can hold cannot
+// be read to its end, so it is refused before anything is sized from it.
+constexpr qsizetype MinSubModuleBytes = 5 * 4;
+constexpr qsizetype MinEntryBytes = 4 * 4;
+
+} // namespace OxErrPayload
+
+/// Decodes one module from data, handing every field to sink in the order of
+/// the payload:
+///   module(name, moduleCode, textContext, textFile, subModuleCount)
+///   subModule(key, name, symbol, code, entryCount), then entry(key, symbol,
+///   text, code) for each of its entries, then endSubModule()
+///   finish(headerBaseName), whose result is the decoder's.
+/// Every count handed over has been checked against the remaining bytes. The
+/// sink's callbacks are called only while the payload decodes; false means
+/// the payload is refused (short, a string of odd byte length or beyond the
+/// string limit, a count larger than what follows), and the sink's content is
+/// then to be discarded.
+template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype size, Sink& sink)
+{
+    using namespace OxErrPayload;
+    OxErrPayloadCursor in(data, size);
+    OxErrPayloadString name, context, textFile;
+    quint32 moduleCode = 0;
+    quint32 subModuleCount = 0;
+    if (!in.readString(name) || !in.readNumber(moduleCode) || !in.readString(context) ||
+        !in.readString(textFile) || !in.readNumber(subModuleCount) ||
+        subModuleCount > quint64(in.remaining() / MinSubModuleBytes))
+        return false;
+    if (!sink.module(name, moduleCode, context, textFile, subModuleCount))
+        return false;
+    for (quint32 i = 0; i < subModuleCount; ++i) {
+        quint32 key = 0, code = 0, entryCount = 0;
+        OxErrPayloadString subName, subSymbol;
+        if (!in.readNumber(key) || !in.readString(subName) || !in.readString(subSymbol) ||
+            !in.readNumber(code) || !in.readNumber(entryCount) ||
+            entryCount > quint64(in.remaining() / MinEntryBytes))
+            return false;
+        if (!sink.subModule(key, subName, subSymbol, code, entryCount))
+            return false;
+        for (quint32 j = 0; j < entryCount; ++j) {
+            quint32 entryKey = 0, entryCode = 0;
+            OxErrPayloadString symbol, text;
+            if (!in.readNumber(entryKey) || !in.readString(symbol) || !in.readString(text) ||
+                !in.readNumber(entryCode))
+                return false;
+            if (!sink.entry(entryKey, symbol, text, entryCode))
+                return false;
+        }
+        sink.endSubModule();
+    }
+    OxErrPayloadString headerBaseName;
+    if (!in.readString(headerBaseName))
+        return false;
+    return sink.finish(headerBaseName);
+}
+
+/// Decodes a payload into a record, with the maps filed as the stream
+/// operators file them (equal keys included). False, with module untouched,
+/// when the payload is refused.
+bool oxErrReadModulePayload(const QByteArray& payload, OxErrModule& module);
+
+#endif // OXERR_PAYLOADREADER_H

@@ -1,0 +1,360 @@
+#include "oxerrmodulestore.h"
+
+#include "../compiled/oxerrpayloadreader.h"
+#include "../model/oxerrcodelayout.h"
+
+#include <QtCore/QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// Qt 5 hashes an integer to itself; codes that differ only in their module
+// and sub-module fields would crowd together. Multiplying by an odd
+// constant is one-to-one and spreads them over the high bits, from which
+// the slot is taken.
+constexpr quint32 spread(quint32 code)
+{
+    return code * 0x9E3779B1u;
+}
+
+// The string buffer stays addressable by 32-bit references, NullString
+// excluded, and within what a QByteArray holds.
+constexpr qint64 MaxStringBytes = 0x7FFFF000;
+
+// A sub-module's entries as the record maps file them: the stream's order
+// reversed (a key read later is filed before an equal one), then stably
+// sorted by key. A file written by the converter lists the keys from the
+// largest down, so the reversal alone sorts it.
+template <typename T> void intoMapOrder(T* first, T* last)
+{
+    std::reverse(first, last);
+    const auto byKey = [](const T& a, const T& b) { return a.key < b.key; };
+    if (!std::is_sorted(first, last, byKey))
+        std::stable_sort(first, last, byKey);
+}
+
+// Copies big-endian UTF-16 as Latin-1 (each unit's low byte); false when a
+// unit has a high byte, out then holds nothing of use.
+inline bool narrowed(const uchar* units, quint32 length, uchar* out)
+{
+#ifdef __SSE2__
+    // A unit in memory is (high, low), which a little-endian 16-bit lane
+    // holds as low << 8 | high. Sixteen units at a time, then eight; the
+    // last block may overlap the one before, which copies the same bytes
+    // again.
+    if (length >= 8) {
+        const __m128i highBytes = _mm_set1_epi16(0x00FF);
+        __m128i highSeen = _mm_setzero_si128();
+        const auto load = [&](quint32 at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + 2 * at));
+            highSeen = _mm_or_si128(highSeen, _mm_and_si128(v, highBytes));
+            return _mm_srli_epi16(v, 8);
+        };
+        const auto block8 = [&](quint32 at) {
+            const __m128i low = _mm_packus_epi16(load(at), _mm_setzero_si128());
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + at), low);
+        };
+        quint32 i = 0;
+        for (; i + 16 <= length; i += 16) {
+            const __m128i first = load(i);
+            const __m128i second = load(i + 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(first, second));
+        }
+        if (i + 8 <= length) {
+            block8(i);
+            i += 8;
+        }
+        if (i < length)
+            block8(length - 8);
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(highSeen, _mm_setzero_si128())) == 0xFFFF;
+    }
+#endif
+    uchar high = 0;
+    for (quint32 i = 0; i < length; ++i) {
+        high |= units[2 * i];
+        out[i] = units[2 * i + 1];
+    }
+    return high == 0;
+}
+
+} // namespace
+
+// The payload decoder's sink: fills a store while the payload is read.
+class OxErrStoreBuilder
+{
+public:
+    OxErrStoreBuilder(OxErrModuleStore& store, qsizetype payloadSize) : m_store(store)
+    {
+        // Latin-1 halves the UTF-16 of the payload: this is usually all the
+        // buffer needs.
+        grow(payloadSize / 2 + 64);
+        m_store.m_entries.reserve(std::size_t(payloadSize / 128));
+    }
+
+    bool module(const OxErrPayloadString& name, quint32 moduleCode, const OxErrPayloadString&,
+                const OxErrPayloadString&, quint32 subModuleCount)
+    {
+        m_store.m_recordedModuleCode = moduleCode;
+        m_store.m_subModules.reserve(subModuleCount);
+        return addString(name, m_store.m_moduleName);
+    }
+
+    bool subModule(quint32 key, const OxErrPayloadString& name, const OxErrPayloadString& symbol,
+                   quint32 code, quint32)
+    {
+        OxErrModuleStore::SubModule subModule{key,
+                                              code,
+                                              OxErrModuleStore::NullString,
+                                              OxErrModuleStore::NullString,
+                                              quint32(m_store.m_entries.size()),
+                                              0};
+        if (!addString(name, subModule.name) || !addString(symbol, subModule.symbol))
+            return false;
+        m_store.m_subModules.push_back(subModule);
+        return true;
+    }
+
+    bool entry(quint32 key, const OxErrPayloadString& symbol, const OxErrPayloadString& text,
+               quint32 code)
+    {
+        OxErrModuleStore::Entry entry{key, code, OxErrModuleStore::NullString,
+                                      OxErrModuleStore::NullString};
+        if (!addString(symbol, entry.symbol) || !addString(text, entry.text))
+            return false;
+        m_store.m_entries.push_back(entry);
+        return true;
+    }
+
+    void endSubModule()
+    {
+        OxErrModuleStore::SubModule& last = m_store.m_subModules.back();
+        last.entryCount = quint32(m_store.m_entries.size()) - last.firstEntry;
+    }
+
+    bool finish(const OxErrPayloadString&)
+    {
+        // Only what the queries answer is kept: the text context, text file
+        // and header base name are checked by the decoding and dropped.
+        m_store.m_strings.resize(int(m_used));
+        m_store.m_strings.squeeze();
+        m_buffer = nullptr;
+        m_store.m_entries.shrink_to_fit();
+        for (OxErrModuleStore::SubModule& subModule : m_store.m_subModules) {
+            OxErrModuleStore::Entry* first = m_store.m_entries.data() + subModule.firstEntry;
+            intoMapOrder(first, first + subModule.entryCount);
+        }
+        intoMapOrder(m_store.m_subModules.data(),
+                     m_store.m_subModules.data() + m_store.m_subModules.size());
+        return true;
+    }
+
+private:
+    bool addString(const OxErrPayloadString& string, quint32& reference)
+    {
+        if (string.isNull) {
+            reference = OxErrModuleStore::NullString;
+            return true;
+        }
+        const quint32 length = string.length;
+        // At most five bytes of length, then two bytes a character.
+        const qint64 needed = m_used + 5 + 2 * qint64(length);
+        if (needed > m_capacity) {
+            if (needed > MaxStringBytes)
+                return false;
+            grow(qMin(MaxStringBytes, qMax(needed, 2 * m_capacity)));
+        }
+        reference = quint32(m_used);
+        uchar* out = m_buffer + m_used;
+        quint32 prefix = length * 2;
+        uchar* const prefixStart = out;
+        while (prefix >= 0x80) {
+            *out++ = uchar(prefix | 0x80);
+            prefix >>= 7;
+        }
+        *out++ = uchar(prefix);
+
+        // Latin-1 where every high byte is zero, else the UTF-16 itself.
+        if (narrowed(string.units, length, out)) {
+            m_used = out + length - m_buffer;
+            return true;
+        }
+        *prefixStart |= 1;
+        qFromBigEndian<quint16>(string.units, length, out);
+        m_used = out + 2 * qint64(length) - m_buffer;
+        return true;
+    }
+
+    void grow(qint64 capacity)
+    {
+        m_store.m_strings.resize(int(capacity));
+        m_buffer = reinterpret_cast<uchar*>(m_store.m_strings.data());
+        m_capacity = capacity;
+    }
+
+    OxErrModuleStore& m_store;
+    uchar* m_buffer = nullptr;
+    qint64 m_capacity = 0;
+    qint64 m_used = 0;
+};
+
+bool OxErrModuleStore::load(const QByteArray& payload)
+{
+    OxErrStoreBuilder builder(*this, payload.size());
+    if (oxErrDecodePayload(payload.constData(), payload.size(), builder))
+        return true;
+    *this = OxErrModuleStore();
+    return false;
+}
+
+QString OxErrModuleStore::stringAt(quint32 reference) const
+{
+    if (reference == NullString)
+        return QString();
+    const auto* p = reinterpret_cast<const uchar*>(m_strings.constData()) + reference;
+    quint32 prefix = 0;
+    for (int shift = 0;; shift += 7) {
+        const uchar byte = *p++;
+        prefix |= quint32(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0)
+            break;
+    }
+    const int length = int(prefix >> 1);
+    if ((prefix & 1) == 0)
+        return QString::fromLatin1(reinterpret_cast<const char*>(p), length);
+    QString result(length, Qt::Uninitialized);
+    std::memcpy(result.data(), p, 2 * size_t(length));
+    return result;
+}
+
+const OxErrModuleStore::SubModule* OxErrModuleStore::findSubModule(quint32 key) const
+{
+    const auto it = std::lower_bound(
+        m_subModules.cbegin(), m_subModules.cend(), key,
+        [](const SubModule& subModule, quint32 wanted) { return subModule.key < wanted; });
+    return it != m_subModules.cend() && it->key == key ? &*it : nullptr;
+}
+
+const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint32 code)
+{
+    if (table.empty())
+        return nullptr;
+    const quint32 size = quint32(table.size());
+    quint32 at = quint32((quint64(spread(code)) * size) >> 32);
+    for (;;) {
+        const Slot& slot = table[at];
+        if (slot.found.symbol == EmptySlot)
+            return nullptr;
+        if (slot.code == code)
+            return &slot;
+        if (++at == size)
+            at = 0;
+    }
+}
+
+void OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry)
+{
+    const quint32 size = quint32(table.size());
+    quint32 at = quint32((quint64(spread(code)) * size) >> 32);
+    for (;;) {
+        Slot& slot = table[at];
+        if (slot.found.symbol == EmptySlot) {
+            slot = Slot{code, Found{entry.symbol, entry.text}};
+            return;
+        }
+        if (slot.code == code)
+            return; // the first filed is the one a search finds
+        if (++at == size)
+            at = 0;
+    }
+}
+
+void OxErrModuleStore::index(quint32 moduleCode)
+{
+    // Of equal keys (a compiled file may hold a key twice) a map search
+    // finds the first; the later ones are never found and are not filed.
+    quint64 own = 0;
+    quint64 global = 0;
+    for (std::size_t s = 0; s < m_subModules.size(); ++s) {
+        if (s > 0 && m_subModules[s].key == m_subModules[s - 1].key)
+            continue;
+        own += m_subModules[s].entryCount;
+        if (m_subModules[s].key == OxErrCode::GlobalSubModuleKey)
+            global = m_subModules[s].entryCount;
+    }
+    // Built aside and kept only when complete: an allocation that fails
+    // leaves the store as it was.
+    const Slot empty{0, Found{EmptySlot, EmptySlot}};
+    Slots ownCodes(std::size_t(own + own / 2 + 1), empty);
+    Slots globalKeys(std::size_t(global + global / 2 + 1), empty);
+    for (std::size_t s = 0; s < m_subModules.size(); ++s) {
+        const SubModule& subModule = m_subModules[s];
+        if (s > 0 && subModule.key == m_subModules[s - 1].key)
+            continue;
+        const quint32 subKey = subModule.key;
+        const Entry* entries = entriesOf(subModule);
+        for (quint32 e = 0; e < subModule.entryCount; ++e) {
+            const quint32 key = entries[e].key;
+            if (e > 0 && key == entries[e - 1].key)
+                continue;
+            if (subKey == OxErrCode::GlobalSubModuleKey && OxErrCode::errorKey(key) == key)
+                fileSlot(globalKeys, key, entries[e]);
+            // The only code that can find this entry in its own sub-module.
+            const quint32 code = OxErrCode::isWholeCodeKey(key) ? key : (moduleCode | subKey | key);
+            if (OxErrCode::moduleCode(code) == moduleCode &&
+                OxErrCode::subModuleKey(code) == subKey && OxErrCode::lookupErrorKey(code) == key)
+                fileSlot(ownCodes, code, entries[e]);
+        }
+    }
+    m_ownCodes.swap(ownCodes);
+    m_globalKeys.swap(globalKeys);
+    m_indexed = true;
+}
+
+const OxErrModuleStore::Entry* OxErrModuleStore::firstWithKey(const Entry* first, const Entry* last,
+                                                              quint32 key)
+{
+    const Entry* it = std::lower_bound(
+        first, last, key, [](const Entry& entry, quint32 wanted) { return entry.key < wanted; });
+    return it != last && it->key == key ? it : nullptr;
+}
+
+OxErrModuleStore::Found OxErrModuleStore::searchEntry(quint32 code) const
+{
+    if (const SubModule* own = findSubModule(OxErrCode::subModuleKey(code))) {
+        const Entry* first = entriesOf(*own);
+        if (const Entry* entry =
+                firstWithKey(first, first + own->entryCount, OxErrCode::lookupErrorKey(code)))
+            return Found{entry->symbol, entry->text};
+    }
+    if (const SubModule* global = findSubModule(OxErrCode::GlobalSubModuleKey)) {
+        const Entry* first = entriesOf(*global);
+        if (const Entry* entry =
+                firstWithKey(first, first + global->entryCount, OxErrCode::errorKey(code)))
+            return Found{entry->symbol, entry->text};
+    }
+    return Found{NullString, NullString};
+}
+
+OxErrModuleStore::Found OxErrModuleStore::indexedEntry(quint32 code, quint32 moduleCode)
+{
+    if (!m_indexed)
+        index(moduleCode);
+    const Slot* slot = probe(m_ownCodes, code);
+    if (!slot)
+        slot = probe(m_globalKeys, OxErrCode::errorKey(code));
+    return slot ? slot->found : Found{NullString, NullString};
+}
+
+OxErrModuleStore::Found OxErrModuleStore::findEntry(quint32 code)
+{
+    if (m_indexed || m_askedBefore)
+        return indexedEntry(code, OxErrCode::moduleCode(code));
+    m_askedBefore = true;
+    return searchEntry(code);
+}

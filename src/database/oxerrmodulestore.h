@@ -1,0 +1,122 @@
+#ifndef OXERR_MODULESTORE_H
+#define OXERR_MODULESTORE_H
+
+#include <oxerr/oxerrrecords.h>
+
+#include <QtCore/QByteArray>
+
+#include <vector>
+
+// One cached module in compact form, decoded straight from its payload: the
+// sub-modules and the entries each in one array, in the order of the
+// record maps (ascending unsigned key; equal keys in the order the stream
+// operators file them), and every string in one buffer, each in the
+// narrowest form that holds it. Hash tables over the entries answer the
+// look-up of a code in one probe.
+class OxErrModuleStore
+{
+public:
+    struct SubModule
+    {
+        quint32 key;
+        quint32 code;
+        quint32 name; // string references, see stringAt()
+        quint32 symbol;
+        quint32 firstEntry;
+        quint32 entryCount;
+    };
+
+    struct Entry
+    {
+        quint32 key;
+        quint32 code;
+        quint32 symbol;
+        quint32 text;
+    };
+
+    /// Decodes a payload. False when the stream operators would leave it in
+    /// error; the store is then empty.
+    bool load(const QByteArray& payload);
+
+    /// The module code the payload records.
+    quint32 recordedModuleCode() const { return m_recordedModuleCode; }
+
+    QString moduleName() const { return stringAt(m_moduleName); }
+
+    /// The first sub-module filed under key (the one a map search finds).
+    const SubModule* findSubModule(quint32 key) const;
+
+    /// What a code finds: the string references of its entry's symbol and
+    /// text, both NullString when there is no entry.
+    struct Found
+    {
+        quint32 symbol;
+        quint32 text;
+    };
+
+    /// The code's entry in its own sub-module, else the global sub-module's
+    /// under the masked error key, for the store filed under the code's
+    /// module. The first question searches the sorted arrays; the second
+    /// builds the code index, which answers every later one in one probe,
+    /// so that a module asked once (or only listed by a rescan) never pays
+    /// for an index.
+    Found findEntry(quint32 code);
+
+    /// The same answer from the sorted arrays, searched as the record maps
+    /// are: the first of equal keys.
+    Found searchEntry(quint32 code) const;
+    /// The same answer from the code index, which is built first when
+    /// needed. moduleCode is the module code the store is filed under.
+    Found indexedEntry(quint32 code, quint32 moduleCode);
+
+    const std::vector<SubModule>& subModules() const { return m_subModules; }
+    const Entry* entriesOf(const SubModule& subModule) const
+    {
+        return m_entries.data() + subModule.firstEntry;
+    }
+
+    /// The string a reference names: the null string for NullString.
+    QString stringAt(quint32 reference) const;
+
+    static constexpr quint32 NullString = 0xFFFFFFFFu;
+
+private:
+    friend class OxErrStoreBuilder;
+
+    // A slot of the code index is empty when its symbol is EmptySlot, a
+    // value no string reference takes.
+    static constexpr quint32 EmptySlot = 0xFFFFFFFEu;
+    struct Slot
+    {
+        quint32 code; // the code or masked error key it is filed under
+        Found found;
+    };
+    using Slots = std::vector<Slot>;
+
+    /// Builds the code index for the store filed under moduleCode: every
+    /// code that finds an entry in its own sub-module, and the global
+    /// sub-module's entries by masked error key.
+    void index(quint32 moduleCode);
+    static const Slot* probe(const Slots& table, quint32 code);
+    static void fileSlot(Slots& table, quint32 code, const Entry& entry);
+    static const Entry* firstWithKey(const Entry* first, const Entry* last, quint32 key);
+
+    quint32 m_recordedModuleCode = 0;
+    quint32 m_moduleName = NullString;
+    std::vector<SubModule> m_subModules;
+    std::vector<Entry> m_entries;
+    // The code index, each table filled to two thirds at most: the codes
+    // that find an entry in its own sub-module, and the global sub-module's
+    // entries by masked error key. They hold the entries' string references
+    // themselves, so that an answer costs one probe and the string.
+    Slots m_ownCodes;
+    Slots m_globalKeys;
+    bool m_indexed = false;
+    bool m_askedBefore = false;
+    // Each string: its length times two plus one when its characters are
+    // UTF-16 (native order) rather than Latin-1, as a base-128 number (low
+    // seven bits first), then the characters.
+    QByteArray m_strings;
+};
+
+#endif // OXERR_MODULESTORE_H
