@@ -15,6 +15,7 @@
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
 
+#include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 
 #include <QtCore/QCoreApplication>
@@ -281,7 +282,8 @@ void compileOurs(benchmark::State& state)
             OxErrHeaderFileParser converter;
             QString message;
             const QString name = converter.outputFileBaseName(path);
-            if (!converter.saveBinaryFile(out.filePath(name + QLatin1String(".err")), message))
+            if (!converter.saveBinaryFile(out.filePath(name + OxErrCompiledFormat::fileSuffix()),
+                                          message))
                 state.SkipWithError("saveBinaryFile failed");
         }
     }
@@ -352,7 +354,7 @@ void firstAnswerOurs(benchmark::State& state)
 void firstAnswerFloor(benchmark::State& state)
 {
     const QString path =
-        QDir(baseDir()).filePath(QString::asprintf("0x%08x.err", firstAnswerModule()));
+        QDir(baseDir()).filePath(OxErrCompiledFormat::fileName(firstAnswerModule()));
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(readAllBytes(path));
@@ -396,7 +398,7 @@ OxErrModule buildModule(const OxErrModule& source)
 void firstAnswerRecords(benchmark::State& state)
 {
     const QString path =
-        QDir(baseDir()).filePath(QString::asprintf("0x%08x.err", firstAnswerModule()));
+        QDir(baseDir()).filePath(OxErrCompiledFormat::fileName(firstAnswerModule()));
     OxErrHeaderFileParser converter;
     QString message;
     if (!converter.parseBinaryFile(path, message))
@@ -529,7 +531,8 @@ bool compileAll(const QString& dataDir)
         OxErrHeaderFileParser converter;
         QString message;
         const QString name = converter.outputFileBaseName(path);
-        if (!converter.saveBinaryFile(out.filePath(name + QLatin1String(".err")), message)) {
+        if (!converter.saveBinaryFile(out.filePath(name + OxErrCompiledFormat::fileSuffix()),
+                                      message)) {
             std::fprintf(stderr, "oxerr_bench: %s\n", qPrintable(message));
             return false;
         }
