@@ -14,7 +14,7 @@
 #   valgrind  memcheck over the test programs of the normal build
 #   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
 #             unpacked into build/i386-root; the whole suite
-#   windows   oxerr.dll for 32-bit Windows (MinGW-w64),
+#   windows   oxhmiutilities.dll and oxerr.dll for 32-bit Windows (MinGW-w64),
 #             linked against an import library of the names Debian's i386
 #             Qt5Core exports (the root of the i386 step); the DLL's export
 #             table, entry and version resource, and a consumer program
@@ -174,20 +174,26 @@ step_windows() {
     echo "== fetch $root"
     scripts/fetch-i386-qt.sh "$root"
     echo "== build $dir"
-    # The DLL only: the tests and the tool need a Windows Qt to run.
+    # The two DLLs only: the tests and the tool need a Windows Qt to run.
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root"
     cmake --build "$dir" -j"$jobs" --target oxerr
     echo "== exports of $dir/src/oxerr.dll"
     bash tests/symbols/check-exports.sh pe $mingw-objdump "$dir/src/oxerr.dll" tests/symbols
     bash tests/symbols/check-dll.sh $mingw-objdump $mingw-nm $mingw-windres "$dir/src/oxerr.dll"
+    # oxerr.dll loads the utility library's DLL, as it loads the maker's.
+    local imports
+    imports=$($mingw-objdump -p "$dir/src/oxerr.dll")
+    if ! grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
+        echo "$dir/src/oxerr.dll does not import from oxhmiutilities.dll" >&2
+        return 1
+    fi
     echo "== consumer of the installed DLL"
     cmake -DBUILD_DIR="$dir" -DWORK_DIR="$PWD/$dir/consumer" -DPROJECT_DIR="$PWD/tests/consumer/project" \
         -DEXAMPLE="$PWD/examples/axis_errors.h" -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=$mingw-g++ \
         -DNM=$mingw-nm -DTOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root" \
         -DRUN=OFF -DPROGRAM_INSTANTIATES_MAPS=ON -P tests/consumer/run-consumer.cmake
     local program=$dir/consumer/build/oxerr_consumer.exe
-    local imports
     imports=$($mingw-objdump -p "$program")
     if ! grep -q "DLL Name: oxerr.dll" <<<"$imports"; then
         echo "$program does not import from oxerr.dll" >&2

@@ -3,7 +3,8 @@
 
 #include <QtCore/qglobal.h>
 
-// The stand-in is linked statically: nothing to export or import.
+// Linked statically (everywhere but Windows) there is nothing to export or
+// import; on Windows the stand-in is a DLL of its own.
 #if defined(OXHMIUTILITIES_STATIC)
 #define OXHMIUTILITIES_EXPORT
 #elif defined(OXHMIUTILITIES_BUILD_LIBRARY)
