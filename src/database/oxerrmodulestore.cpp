@@ -162,36 +162,56 @@ private:
             return true;
         }
         const quint32 length = string.length;
-        // At most five bytes of length, then two bytes a character.
-        const qint64 needed = m_used + 5 + 2 * qint64(length);
-        if (needed > m_capacity) {
-            if (needed > MaxStringBytes)
+        // The length prefix has as many bytes for either form: the form's
+        // flag is its lowest bit. Room is made for what the string takes,
+        // one byte a character where all fit Latin-1, else two.
+        const int prefixBytes = base128Size(length * 2);
+        if (!makeRoom(prefixBytes + qint64(length)))
+            return false;
+        const bool wide = !narrowed(string.units, length, m_buffer + m_used + prefixBytes);
+        if (wide) {
+            if (!makeRoom(prefixBytes + 2 * qint64(length)))
                 return false;
-            grow(qMin(MaxStringBytes, qMax(needed, 2 * m_capacity)));
+            qFromBigEndian<quint16>(string.units, length, m_buffer + m_used + prefixBytes);
         }
-        reference = quint32(m_used);
+        // The length times two, plus one for UTF-16, low seven bits first.
+        quint32 prefix = length * 2 + (wide ? 1 : 0);
         uchar* out = m_buffer + m_used;
-        quint32 prefix = length * 2;
-        uchar* const prefixStart = out;
         while (prefix >= 0x80) {
             *out++ = uchar(prefix | 0x80);
             prefix >>= 7;
         }
-        *out++ = uchar(prefix);
+        *out = uchar(prefix);
+        reference = quint32(m_used);
+        m_used += prefixBytes + (wide ? 2 : 1) * qint64(length);
+        return true;
+    }
 
-        // Latin-1 where every high byte is zero, else the UTF-16 itself.
-        if (narrowed(string.units, length, out)) {
-            m_used = out + length - m_buffer;
+    static int base128Size(quint32 value)
+    {
+        int bytes = 1;
+        for (; value >= 0x80; value >>= 7)
+            ++bytes;
+        return bytes;
+    }
+
+    // Room for bytes more at the end of the buffer. It grows by half at least,
+    // to exactly the size asked for (a QByteArray that grows by resize()
+    // alone would round up to the next power of two).
+    bool makeRoom(qint64 bytes)
+    {
+        const qint64 needed = m_used + bytes;
+        if (needed <= m_capacity)
             return true;
-        }
-        *prefixStart |= 1;
-        qFromBigEndian<quint16>(string.units, length, out);
-        m_used = out + 2 * qint64(length) - m_buffer;
+        if (needed > MaxStringBytes)
+            return false;
+        grow(qMin(MaxStringBytes, qMax(needed, m_capacity + m_capacity / 2)));
         return true;
     }
 
     void grow(qint64 capacity)
     {
+        m_store.m_strings.reserve(int(capacity));
         m_store.m_strings.resize(int(capacity));
         m_buffer = reinterpret_cast<uchar*>(m_store.m_strings.data());
         m_capacity = capacity;
