@@ -162,37 +162,40 @@ private:
             return true;
         }
         const quint32 length = string.length;
-        // The length prefix has as many bytes for either form: the form's
-        // flag is its lowest bit. Room is made for what the string takes,
-        // one byte a character where all fit Latin-1, else two.
-        const int prefixBytes = base128Size(length * 2);
-        if (!makeRoom(prefixBytes + qint64(length)))
+        // At most five bytes of length, then one byte a character where all
+        // fit Latin-1, else two: room is made for the first, then for the
+        // second when the characters turn out not to fit.
+        if (!makeRoom(5 + qint64(length)))
             return false;
-        const bool wide = !narrowed(string.units, length, m_buffer + m_used + prefixBytes);
-        if (wide) {
-            if (!makeRoom(prefixBytes + 2 * qint64(length)))
-                return false;
-            qFromBigEndian<quint16>(string.units, length, m_buffer + m_used + prefixBytes);
-        }
-        // The length times two, plus one for UTF-16, low seven bits first.
-        quint32 prefix = length * 2 + (wide ? 1 : 0);
         uchar* out = m_buffer + m_used;
+        quint32 prefix = length * 2;
         while (prefix >= 0x80) {
             *out++ = uchar(prefix | 0x80);
             prefix >>= 7;
         }
-        *out = uchar(prefix);
+        *out++ = uchar(prefix);
+        const qint64 prefixBytes = out - (m_buffer + m_used);
+
+        // Latin-1 where every high byte is zero, else the UTF-16 itself, with
+        // the lowest bit of the length's first byte set.
         reference = quint32(m_used);
-        m_used += prefixBytes + (wide ? 2 : 1) * qint64(length);
-        return true;
+        if (narrowed(string.units, length, out)) {
+            m_used += prefixBytes + length;
+            return true;
+        }
+        return addWide(string, prefixBytes);
     }
 
-    static int base128Size(quint32 value)
+    // Out of line, so that the Latin-1 path above stays small enough to be
+    // inlined into the decoder.
+    Q_NEVER_INLINE bool addWide(const OxErrPayloadString& string, qint64 prefixBytes)
     {
-        int bytes = 1;
-        for (; value >= 0x80; value >>= 7)
-            ++bytes;
-        return bytes;
+        if (!makeRoom(prefixBytes + 2 * qint64(string.length)))
+            return false;
+        m_buffer[m_used] |= 1;
+        qFromBigEndian<quint16>(string.units, string.length, m_buffer + m_used + prefixBytes);
+        m_used += prefixBytes + 2 * qint64(string.length);
+        return true;
     }
 
     // Room for bytes more at the end of the buffer. It grows by half at least,
@@ -209,7 +212,7 @@ private:
         return true;
     }
 
-    void grow(qint64 capacity)
+    Q_NEVER_INLINE void grow(qint64 capacity)
     {
         m_store.m_strings.reserve(int(capacity));
         m_store.m_strings.resize(int(capacity));
