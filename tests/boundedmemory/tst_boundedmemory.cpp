@@ -101,9 +101,9 @@ QByteArray encoded(const OxErrModule& module)
     return bytes;
 }
 
-// Reads the file through the converter and a database and lists what went
-// differently from a refusal with the converter's message expected.
-QStringList refusalFaults(const QString& path, const QString& expected)
+// Reads the file through the converter and the given database and lists what
+// went differently from a refusal with the converter's message expected.
+QStringList refusalFaults(const QString& path, const QString& expected, OxErrDataBase& database)
 {
     QStringList faults;
     OxErrHeaderFileParser parser;
@@ -116,7 +116,6 @@ QStringList refusalFaults(const QString& path, const QString& expected)
     if (encoded(OxErrParserAccess::module(parser)) != encoded(sentinel()))
         faults << QStringLiteral("the catalogue changed");
 
-    OxErrDataBase database;
     if (!database.getModuleName(ModuleCode).isNull())
         faults << QStringLiteral("getModuleName answered");
     if (!database.getErrorText(ModuleCode | 0x401).isNull())
@@ -132,8 +131,8 @@ QStringList refusalFaults(const QString& path, const QString& expected)
 // what went differently from the refusal expected, or an empty string.
 QString readDamaged(const QString& path)
 {
-    QStringList faults = refusalFaults(path, QLatin1String(DamagedMessage));
     OxErrDataBase database;
+    QStringList faults = refusalFaults(path, QLatin1String(DamagedMessage), database);
     // Nothing was cached: once a sound file replaces the damaged one, the
     // same database reads it.
     if (!OxErrTest::writeContainer(path, OxErrCompiledFormat::FileType,
@@ -583,8 +582,11 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
     QVERIFY(writeSparseContainer(path, moduleOfLongTexts(7, 4)));
     const QString report = runLimited(
         [&path] {
-            return refusalFaults(path, QStringLiteral("Failed to read file '0x00300000.err'!, "
-                                                      "not enough memory"))
+            OxErrDataBase database;
+            return refusalFaults(path,
+                                 QStringLiteral("Failed to read file '0x00300000.err'!, "
+                                                "not enough memory"),
+                                 database)
                 .join(QStringLiteral("; "));
         },
         4u << 20, RLIMIT_DATA);
