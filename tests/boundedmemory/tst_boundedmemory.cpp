@@ -122,7 +122,9 @@ QStringList refusalFaults(const QString& path, const QString& expected, OxErrDat
         faults << QStringLiteral("getErrorText answered");
     if (!database.queryErrorSubModules(ModuleCode).isEmpty())
         faults << QStringLiteral("queryErrorSubModules answered");
-    if (!database.queryErrorModules().isEmpty())
+    // A rescan of its own: one through database would empty its cache and
+    // hide a failure cached by the questions above.
+    if (!OxErrDataBase().queryErrorModules().isEmpty())
         faults << QStringLiteral("queryErrorModules listed the module");
     return faults;
 }
