@@ -197,7 +197,12 @@ step_windows() {
     echo "== test $dir under Wine"
     # The consumer test runs its program under Wine against the installed
     # DLL package.
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    # Not ported to Windows yet, and so not run here: the tool's tests and the
+    # tests of special save targets. They take Linux's system messages,
+    # /dev/stdin, /dev/zero and /bin/sh for granted, and the tool reads no
+    # standard input under Wine yet.
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" \
+        -E '^(tst_oxerrtool|tst_oxerrtooldiff|tst_savetargets)$'
     local program=$dir/tests/consumer/work/build/oxerr_consumer.exe
     imports=$($mingw-objdump -p "$program")
     if ! grep -q "DLL Name: oxerr.dll" <<<"$imports"; then

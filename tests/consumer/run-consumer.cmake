@@ -81,9 +81,13 @@ endif()
 # the package's DLLs (bin/) and those of WINE_DLL_DIRS.
 set(emulator)
 if(WINE_RUNNER)
-    set(emulator ${WINE_RUNNER} "${PREFIX}/bin:${WINE_DLL_DIRS}")
-    list(JOIN emulator ";" emulator_arg)
-    list(APPEND toolchain_args "-DCMAKE_CROSSCOMPILING_EMULATOR=${emulator_arg}")
+    # A script of one word, so that the emulator is no list: the runner with
+    # the package's DLL folders.
+    set(emulator ${WORK_DIR}/wine-run)
+    file(WRITE ${emulator}
+         "#!/bin/sh\nexec '${WINE_RUNNER}' '${PREFIX}/bin:${WINE_DLL_DIRS}' \"$@\"\n")
+    file(CHMOD ${emulator} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    list(APPEND toolchain_args -DCMAKE_CROSSCOMPILING_EMULATOR=${emulator})
 endif()
 
 # The project is copied, so that its headers can be edited.

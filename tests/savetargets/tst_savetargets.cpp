@@ -19,12 +19,17 @@
 
 #include <cstring>
 
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#else
+// Windows has no resource limits: the test that sets one is skipped there.
+using rlim_t = quint64;
+#endif
 
 namespace {
 
@@ -59,6 +64,16 @@ const QString OldBytes =
 // regular file's bytes: two equal descriptions mean an unchanged entry.
 QString describe(const QString& path)
 {
+#ifndef Q_OS_UNIX
+    // Windows: links, files and directories; it has no device nodes, FIFOs
+    // or sockets in its file system.
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    if (!info.exists())
+        return QStringLiteral("missing");
+    if (info.isDir())
+#else
     struct stat status;
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return QStringLiteral("missing");
@@ -75,6 +90,7 @@ QString describe(const QString& path)
     if (S_ISSOCK(status.st_mode))
         return QStringLiteral("socket");
     if (S_ISDIR(status.st_mode))
+#endif
         return QStringLiteral("directory of ") +
                QDir(path)
                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
@@ -99,6 +115,7 @@ QString describeTree(const QString& dir)
     return lines.join(QLatin1Char('\n'));
 }
 
+#ifdef Q_OS_UNIX
 bool bindSocket(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -114,6 +131,7 @@ bool bindSocket(const QString& path)
     ::close(fd);
     return bound;
 }
+#endif
 
 struct Outcome
 {
@@ -130,10 +148,12 @@ public:
 protected:
     void setupChildProcess() override
     {
+#ifdef Q_OS_UNIX
         if (fileSizeLimit) {
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+#endif
     }
 };
 
@@ -288,6 +308,21 @@ void TestSaveTargets::specialTargetsAreRefused()
 
     const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
     const QByteArray encoded = QFile::encodeName(targetPath);
+#ifndef Q_OS_UNIX
+    // QFile::link() makes a shortcut on Windows: a regular file of another
+    // name (".lnk"), nothing at the target path.
+    if (target == Target::LinkToFileOutside || target == Target::DanglingLink ||
+        target == Target::LinkToDevice)
+        QSKIP("Windows has no symbolic links that QFile::link() makes: it makes shortcuts");
+    if (target == Target::DeviceNode)
+        QSKIP("Windows has no device nodes in its file system");
+    if (target == Target::Fifo)
+        QSKIP("Windows has no FIFOs in its file system (its named pipes are not files)");
+    if (target == Target::Socket)
+        QSKIP("Windows has no Unix-domain sockets bound to a path of the file system");
+    QVERIFY(QDir().mkdir(targetPath));
+    Q_UNUSED(encoded)
+#else
     switch (target) {
     case Target::LinkToFileOutside:
         QVERIFY(QFile::link(path(QStringLiteral("outside/victim")), targetPath));
@@ -315,6 +350,7 @@ void TestSaveTargets::specialTargetsAreRefused()
         QVERIFY(QDir().mkdir(targetPath));
         break;
     }
+#endif
     const QString before = describeTree(m_root.path());
     const QString deviceBefore = describe(QStringLiteral("/dev/null"));
 
@@ -365,6 +401,9 @@ void TestSaveTargets::replacementKeepsPermissions_data()
 // writes went through a stand-in.
 void TestSaveTargets::replacementKeepsPermissions()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no Unix permission bits to keep");
+#else
     QFETCH(Writer, writer);
     QFETCH(int, existingMode);
 
@@ -389,6 +428,7 @@ void TestSaveTargets::replacementKeepsPermissions()
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{targetName(writer)});
     QVERIFY(describe(targetPath) != OldBytes);
+#endif
 }
 
 void TestSaveTargets::toolRefusesControlCharactersInBaseNames_data()
@@ -450,6 +490,9 @@ void TestSaveTargets::toolReportsAFileSizeLimit_data()
 // earlier file stays.
 void TestSaveTargets::toolReportsAFileSizeLimit()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no file-size limit (setrlimit RLIMIT_FSIZE) to fill the disk with");
+#else
     QFETCH(Writer, writer);
     QFETCH(QString, message);
 
@@ -464,6 +507,7 @@ void TestSaveTargets::toolReportsAFileSizeLimit()
              qPrintable(outcome.message));
     QCOMPARE(describeTree(path(QStringLiteral("out"))),
              targetName(writer) + QStringLiteral(": ") + OldBytes);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSaveTargets)

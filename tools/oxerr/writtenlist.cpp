@@ -31,8 +31,7 @@ bool WrittenList::open(const QCommandLineParser& options, Console& console)
     if (!options.isSet(ListOption))
         return true;
     m_file.setFileName(options.value(ListOption));
-    if (m_file.fileName().isEmpty() ||
-        !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    if (m_file.fileName().isEmpty() || !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return cannotWrite(m_file, console);
     return true;
 }
