@@ -1,7 +1,7 @@
 #include "command.h"
 #include "console.h"
-#include "headerdiagnosis.h"
 #include "inputfile.h"
+#include "lint/headerdiagnosis.h"
 #include "outputdirectory.h"
 #include "writtenlist.h"
 
