@@ -1,8 +1,8 @@
 #include "catalogueset.h"
 
 #include "console.h"
-#include "headerdiagnosis.h"
 #include "inputfile.h"
+#include "lint/headerdiagnosis.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrheaderformat.h"

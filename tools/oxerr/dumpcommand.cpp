@@ -1,8 +1,8 @@
 #include "command.h"
 #include "console.h"
-#include "headerdiagnosis.h"
 #include "inputfile.h"
 #include "jsonoption.h"
+#include "lint/headerdiagnosis.h"
 #include "output.h"
 
 #include "header/oxerrparseraccess.h"
