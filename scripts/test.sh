@@ -6,8 +6,9 @@
 #             error, no warning), each library's exported symbols against its
 #             symbols file (cmake/debian/*.symbols); unpacked with dpkg-deb -x
 #             into an empty root, the consumer project and the README's
-#             pkg-config line build against that root alone; the manual
-#             pages are rendered with man -l
+#             pkg-config line build against that root alone; oxerr(1) and
+#             oxerr-header(5) render with man -l without a warning and hold
+#             their sections
 #   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
 #   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
 #             bounded time on a copy of its committed corpus; a crash, a
@@ -93,10 +94,31 @@ step_packages() {
     done
     echo "== lintian"
     lintian --display-info --fail-on error,warning "$dir"/packages/*.deb
-    echo "== man -l oxerr(1)"
-    MANWIDTH=80 MANPAGER=cat man -l "$root/usr/share/man/man1/oxerr.1.gz" >"$dir/packages/oxerr.1.txt"
-    head -n 12 "$dir/packages/oxerr.1.txt"
+    # Each page renders without a warning of man's and holds its sections.
+    local page text section
+    for page in man1/oxerr.1 man5/oxerr-header.5; do
+        echo "== man -l $page"
+        text=$dir/packages/$(basename $page).txt
+        MANWIDTH=80 MANPAGER=cat man --warnings -l "$root/usr/share/man/$page.gz" >"$text" \
+            2>"$text.warnings"
+        if [ -s "$text.warnings" ]; then
+            cat "$text.warnings"
+            echo "$page: man warns" >&2
+            return 1
+        fi
+        head -n 6 "$text"
+    done
+    for section in "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO" "HEADER FORMAT"; do
+        grep -qx "$section" "$dir/packages/oxerr.1.txt"
+    done
     grep -q 'oxerr compile \[-o DIR\]' "$dir/packages/oxerr.1.txt"
+    grep -q '^ *//\*\*ModuleCode:' "$dir/packages/oxerr.1.txt"
+    for section in MARKERS "PITFALLS, AND WHAT THE TOOL SAYS"; do
+        grep -qx "$section" "$dir/packages/oxerr-header.5.txt"
+    done
+    grep -q '^ *//\*\*ErrBeginSubModules' "$dir/packages/oxerr-header.5.txt"
+    # As a user opens it: by name, from the installed pages.
+    MANPATH="$root/usr/share/man" MANPAGER=cat man 5 oxerr-header | grep -q '//\*\*ModuleCode:HEX'
     echo "== consumer against $root"
     cmake -DPREFIX="$PWD/$root/usr" -DWORK_DIR="$PWD/$dir/packages/consumer" \
         -DPROJECT_DIR="$PWD/tests/consumer/project" -DEXAMPLE="$PWD/examples/axis_errors.h" \
