@@ -3,6 +3,7 @@
 #include "headerdiagnosis.h"
 #include "inputfile.h"
 #include "jsonoption.h"
+#include "jsonstream.h"
 #include "output.h"
 
 #include "header/oxerrparseraccess.h"
@@ -37,7 +38,9 @@ Status run(const Invocation& invocation, Console& console)
 {
     const bool json = wantsJson(invocation.options);
     Status status = Success;
-    QJsonArray modules;
+    JsonStream modules(console.out());
+    if (json)
+        modules.beginArray();
     bool first = true;
     for (const QString& file : invocation.arguments) {
         InputFile input(file);
@@ -50,7 +53,7 @@ Status run(const Invocation& invocation, Console& console)
             continue;
         const OxErrModule& module = OxErrParserAccess::module(converter);
         if (json) {
-            modules.append(moduleJson(input.displayName(), module));
+            writeModuleJson(modules, input.displayName(), module);
         } else {
             if (!first)
                 console.out() << '\n';
@@ -59,7 +62,7 @@ Status run(const Invocation& invocation, Console& console)
         }
     }
     if (json)
-        writeJson(console.out(), modules);
+        modules.endArray();
     return status;
 }
 
