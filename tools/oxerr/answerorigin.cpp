@@ -7,26 +7,18 @@
 
 namespace OxErrTool {
 
-AnswerOrigin::AnswerOrigin() = default;
+AnswerOrigin::AnswerOrigin() : m_modules(new OxErrModuleCache) {}
 AnswerOrigin::~AnswerOrigin() = default;
 
 bool AnswerOrigin::fromGlobalSubModule(quint32 code)
 {
-    const quint32 subModuleKey = OxErrCode::subModuleKey(code);
-    if (subModuleKey == OxErrCode::GlobalSubModuleKey)
+    if (OxErrCode::subModuleKey(code) == OxErrCode::GlobalSubModuleKey)
         return false;
-    const quint32 moduleCode = OxErrCode::moduleCode(code);
-    auto it = m_modules.find(moduleCode);
-    if (it == m_modules.end()) {
-        auto store = std::make_shared<OxErrModuleStore>();
-        if (!OxErrModuleCache::loadModule(OxErrCode::toLong(code), *store))
-            store.reset();
-        it = m_modules.insert(moduleCode, store);
-    }
-    const OxErrModuleStore* module = it->get();
+    const OxErrModuleStore* module = nullptr;
+    const OxErrModuleStore::SubModule* own =
+        m_modules->findSubModule(OxErrCode::toLong(code), &module);
     if (!module)
         return false;
-    const OxErrModuleStore::SubModule* own = module->findSubModule(subModuleKey);
     if (!own)
         return true;
     // The entries of a sub-module lie in ascending order of key.

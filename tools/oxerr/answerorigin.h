@@ -1,11 +1,11 @@
 #ifndef OXERR_TOOL_ANSWERORIGIN_H
 #define OXERR_TOOL_ANSWERORIGIN_H
 
-#include <QtCore/QHash>
+#include <QtCore/QtGlobal>
 
 #include <memory>
 
-class OxErrModuleStore;
+class OxErrModuleCache;
 
 namespace OxErrTool {
 
@@ -30,9 +30,8 @@ public:
     bool fromGlobalSubModule(quint32 code);
 
 private:
-    /// Module code to the module as the database reads it; null where it
-    /// cannot be read.
-    QHash<quint32, std::shared_ptr<const OxErrModuleStore>> m_modules;
+    /// The modules read so far, by the database's own loader.
+    std::unique_ptr<OxErrModuleCache> m_modules;
 };
 
 } // namespace OxErrTool

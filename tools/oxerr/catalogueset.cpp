@@ -2,8 +2,8 @@
 
 #include "answerorigin.h"
 #include "console.h"
-#include "headerdiagnosis.h"
 #include "inputfile.h"
+#include "lint/headerdiagnosis.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrheaderformat.h"

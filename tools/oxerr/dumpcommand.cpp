@@ -1,9 +1,9 @@
 #include "command.h"
 #include "console.h"
-#include "headerdiagnosis.h"
 #include "inputfile.h"
 #include "jsonoption.h"
 #include "jsonstream.h"
+#include "lint/headerdiagnosis.h"
 #include "output.h"
 
 #include "header/oxerrparseraccess.h"
