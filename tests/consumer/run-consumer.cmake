@@ -219,7 +219,7 @@ if(PKG_CONFIG AND NOT TOOLCHAIN_FILE)
     run("pkg-config libdir" ${PKG_CONFIG} --variable=libdir oxerr)
     string(STRIP "${last_output}" pc_libdir)
     separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
-    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 -fPIC ${flags} ${project}/main.cpp
+    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 ${flags} ${project}/main.cpp
         -o ${WORK_DIR}/oxerr_consumer_pc ${pc_flags} -Wl,-rpath,${pc_libdir})
     run("run of the pkg-config build" ${WORK_DIR}/oxerr_consumer_pc ${EXAMPLE})
 endif()

@@ -9,6 +9,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
@@ -177,6 +178,10 @@ private slots:
     void namedPipe_data();
     void namedPipe();
     void decompileKeepsHeaders();
+    void decompileRefusesWhatCReadsOtherwise_data();
+    void decompileRefusesWhatCReadsOtherwise();
+    void dumpJsonAsQtWritesIt_data();
+    void dumpJsonAsQtWritesIt();
     void compileWriteFailure();
     void linterFollowsParser();
 
@@ -244,6 +249,54 @@ void TestOxErrTool::initTestCase()
     evil.moduleCode = 0x700000;
     evil.headerBaseName = QStringLiteral("../evil");
     saveCatalogue(QStringLiteral("evil.err"), evil);
+
+    // A module name that would end a line and speak to a terminal.
+    OxErrModule controls;
+    controls.moduleCode = 0xA00000;
+    controls.moduleName = QStringLiteral("Evil\x1B[31m\nmodule") + QChar(0) + QStringLiteral("x");
+    controls.headerBaseName = QStringLiteral("controls");
+    saveCatalogue(QStringLiteral("controls.err"), controls);
+
+    // Entries whose recorded code is not the key they are filed under, in a
+    // module without a global sub-module: one records its whole code, one
+    // the error key of another entry.
+    OxErrModule recoded;
+    recoded.moduleCode = 0xB00000;
+    recoded.moduleName = QStringLiteral("Recoded");
+    recoded.headerBaseName = QStringLiteral("recoded");
+    OxErrSubModule drive;
+    drive.code = 0x400;
+    drive.name = QStringLiteral("Drive");
+    drive.symbol = QStringLiteral("RC_SUB");
+    OxErrSymbolText whole(QStringLiteral("RC_WHOLE"), QStringLiteral("Whole code recorded"));
+    whole.code = 0xB00401;
+    drive.errorCodes.insert(1, whole);
+    OxErrSymbolText other(QStringLiteral("RC_OTHER"), QStringLiteral("Another key recorded"));
+    other.code = 1;
+    drive.errorCodes.insert(2, other);
+    recoded.subModules.insert(0x400, drive);
+    saveCatalogue(QStringLiteral("recoded.err"), recoded);
+
+    // Every kind of character that JSON escapes or passes, lone surrogates
+    // among them.
+    OxErrModule characters;
+    characters.moduleCode = 0xD00000;
+    characters.moduleName = QStringLiteral("quote \" backslash \\ slash / tab \t end");
+    characters.textFile = QString(QChar(0xD800)) + QStringLiteral("lone high, lone low") +
+                          QChar(0xDC01) + QChar(0xDBFF) + QChar(0xDFFF) + QChar(0xDC00) +
+                          QChar(0xD801);
+    characters.textContext = QStringLiteral("\u00e4\u20ac\U0001F600 \x7F\u0080\u009B\uFFFE");
+    characters.headerBaseName = QStringLiteral("characters");
+    OxErrSubModule all;
+    all.code = 0x400;
+    all.symbol = QStringLiteral("\b\f\n\r\x01\x1F");
+    for (ushort u = 0; u < 0x80; ++u) {
+        OxErrSymbolText entry(QString(QChar(u)), QString(u % 2 ? QChar(u) : QChar(0x100 + u)));
+        entry.code = u + 1;
+        all.errorCodes.insert(u + 1, entry);
+    }
+    characters.subModules.insert(0x400, all);
+    saveCatalogue(QStringLiteral("characters.err"), characters);
 }
 
 void TestOxErrTool::saveCatalogue(const QString& name, const OxErrModule& module)
@@ -1409,6 +1462,48 @@ void TestOxErrTool::inputs_data()
         << exactly("oxerr: unknown code 0x00300401: base/axis.err holds module 0x00300000, but "
                    "the database seeks it as 0x00300000.err (rename the file)\n")
         << 1 << none;
+    // The database looks entries up by the key they are filed under; the
+    // code an entry records plays no part in where the answer comes from.
+    QTest::newRow("lookup of entries that record another code")
+        << QStringList{"lookup", "0xB00401", "0xB00402"}
+        << QStringList{"base/0x00b00000.err", "recoded.err"} << QByteArray()
+        << exactly("0x00B00401\n"
+                   "  module      0x00B00000 \"Recoded\"\n"
+                   "  sub-module  0x00000400 RC_SUB \"Drive\"\n"
+                   "  error       RC_WHOLE \"Whole code recorded\"\n"
+                   "0x00B00402\n"
+                   "  module      0x00B00000 \"Recoded\"\n"
+                   "  sub-module  0x00000400 RC_SUB \"Drive\"\n"
+                   "  error       RC_OTHER \"Another key recorded\"\n")
+        << Nothing << 0 << none;
+    QTest::newRow("lookup json of an entry that records another code")
+        << QStringList{"lookup", "--json", "0xB00402"}
+        << QStringList{"base/0x00b00000.err", "recoded.err"} << QByteArray()
+        << containing({"\"errorSymbol\": \"RC_OTHER\"", "\"fromGlobalSubModule\": false"})
+        << Nothing << 0 << none;
+
+    // Names and paths from files are shown with their control characters
+    // escaped: no line of its own, no terminal sequence.
+    const QStringList controls{"base/0x00a00000.err", "controls.err"};
+    QTest::newRow("list escapes control characters of a name")
+        << QStringList{"list"} << controls << QByteArray()
+        << exactly("0x00A00000 Evil\\x1b[31m\\x0amodule\\x00x\n") << Nothing << 0 << none;
+    QTest::newRow("lookup escapes control characters of a name")
+        << QStringList{"lookup", "0xA00401"} << controls << QByteArray() << Nothing
+        << exactly("oxerr: unknown code 0x00A00401: module 0x00A00000 (Evil\\x1b[31m\\x0amodule"
+                   "\\x00x) has no entry for it\n")
+        << 1 << none;
+#ifndef Q_OS_WIN
+    // (Windows allows no control character in a file name.)
+    QTest::newRow("a file name cannot forge a finding")
+        << QStringList{"check", "evil\nname.h:7: error: forged"}
+        << QStringList{"evil\nname.h:7: error: forged", "no_module_code.h"} << QByteArray()
+        << Nothing
+        << exactly("evil\\x0aname.h:7: error: forged: error: no module code (the header has no "
+                   "'//**ModuleCode:' marker) [-Wmodule-code]\n"
+                   "oxerr check: 1 error\n")
+        << 1 << none;
+#endif
     QTest::newRow("list names refused files")
         << QStringList{"list"}
         << QStringList{"base/0x00300000.err", "0x00300000.err",   "base/0x00400000.err",
@@ -1536,6 +1631,13 @@ void TestOxErrTool::decompileKeepsHeaders()
     QCOMPARE(again.err, QString());
     QCOMPARE(again.status, 0);
     QCOMPARE(again.out, QStringLiteral("axis_errors.h\n"));
+    // A header that only begins or only ends like it differs.
+    for (const QByteArray& near : {first + '\n', first.left(first.size() - 1), first.mid(1)}) {
+        QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("axis_errors.h")), near));
+        const Run differs = runTool(work.path(), {"decompile", "axis.err"}, epoch);
+        QCOMPARE(differs.status, 1);
+        QCOMPARE(bytesOf(work.filePath(QStringLiteral("axis_errors.h"))), near);
+    }
     const Run elsewhere = runTool(work.path(), {"decompile", "-o", "other", "axis.err"}, epoch);
     QCOMPARE(elsewhere.status, 0);
     QCOMPARE(bytesOf(work.filePath(QStringLiteral("other/axis_errors.h"))), first);
@@ -1546,6 +1648,186 @@ void TestOxErrTool::decompileKeepsHeaders()
     QVERIFY2(badEpoch.err.contains(QLatin1String("SOURCE_DATE_EPOCH 'soon'")),
              qPrintable(badEpoch.err));
     QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("third"))));
+}
+
+// decompile writes every value as it is into the header: one that a C
+// compiler would read otherwise (a comment line drawing the next define into
+// it, a macro name that is none) is refused, naming the value; what is safe
+// in its place is written.
+void TestOxErrTool::decompileRefusesWhatCReadsOtherwise_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("err");
+
+    const QString continuation =
+        "safe.err: error: %1 ends in a line continuation ('\\' or '?\?/'), which would draw "
+        "the define on the next line into its comment; nothing is written\n";
+    const QString noIdentifier =
+        "safe.err: error: the symbol %1 of %2 is no C identifier (a letter or '_', then "
+        "letters, digits and '_'), so the define would read differently; nothing is written\n";
+    const QString text = "the text of error SAFE_E1 (0x00000001) in sub-module SAFE_SUB "
+                         "(0x00000400)";
+    QTest::newRow("text ending in a backslash") << "text"
+                                                << "Drive hot\\" << continuation.arg(text);
+    QTest::newRow("text ending in a backslash and blanks")
+        << "text"
+        << "Drive hot\\ \t " << continuation.arg(text);
+    QTest::newRow("text ending in a trigraph backslash")
+        << "text"
+        << "Drive hot?\?/" << continuation.arg(text);
+    QTest::newRow("module name ending in a backslash")
+        << "moduleName"
+        << "Axis\\" << continuation.arg("the module key ModuleName");
+    QTest::newRow("text file ending in a backslash")
+        << "textFile"
+        << "axis\\" << continuation.arg("the module key TextFile");
+    QTest::newRow("text context ending in a backslash")
+        << "textContext"
+        << "axis\\" << continuation.arg("the module key TextContext");
+    QTest::newRow("sub-module name ending in a backslash")
+        << "subName"
+        << "Drive\\" << continuation.arg("the name of sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("symbol that opens a comment")
+        << "symbol"
+        << "AX_A /*"
+        << noIdentifier.arg("\"AX_A /*\"", "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("symbol beginning with a digit")
+        << "symbol"
+        << "1ABC"
+        << noIdentifier.arg("\"1ABC\"", "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("empty symbol")
+        << "symbol"
+        << "" << noIdentifier.arg("\"\"", "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("symbol with an escape")
+        << "symbol"
+        << "AX\x1B[2J"
+        << noIdentifier.arg("\"AX\\x1b[2J\"",
+                            "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("sub-module symbol with a blank")
+        << "subSymbol"
+        << "SAFE SUB" << noIdentifier.arg("\"SAFE SUB\"", "sub-module 0x00000400");
+    QTest::newRow("header name that rewrites the guard")
+        << "baseName"
+        << "a) && 0 && defined(b"
+        << "safe.err: error: the catalogue's header name \"a) && 0 && defined(b\" holds "
+           "characters other than letters, digits and '_', which would make the include guard "
+           "read differently; nothing is written\n";
+    QTest::newRow("header name with a hyphen")
+        << "baseName"
+        << "axis-errors"
+        << "safe.err: error: the catalogue's header name \"axis-errors\" holds characters "
+           "other than letters, digits and '_', which would make the include guard read "
+           "differently; nothing is written\n";
+
+    // Comment markers in a "//" comment line and backslashes inside a line
+    // change nothing.
+    QTest::newRow("text with comment markers") << "text"
+                                               << "*/ closes nothing /*" << QString();
+    QTest::newRow("text with an inner backslash") << "text"
+                                                  << "C:\\drive\\x" << QString();
+    QTest::newRow("name with letters of any script")
+        << "moduleName"
+        << "Achssteuerung \u00e4\u00f6\u00fc" << QString();
+    QTest::newRow("symbol with underscores and digits") << "symbol"
+                                                        << "_SAFE_E1_2" << QString();
+}
+
+void TestOxErrTool::decompileRefusesWhatCReadsOtherwise()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, err);
+
+    OxErrModule module;
+    module.moduleCode = 0xC00000;
+    module.moduleName = "Safe";
+    module.textFile = "safe";
+    module.textContext = "safe";
+    module.headerBaseName = "safe";
+    OxErrSubModule sub;
+    sub.code = 0x400;
+    sub.name = "Drive";
+    sub.symbol = "SAFE_SUB";
+    OxErrSymbolText first("SAFE_E1", "First");
+    first.code = 1;
+    OxErrSymbolText second("SAFE_E2", "Second");
+    second.code = 2;
+    QString* const fields[] = {&module.headerBaseName, &module.moduleName, &module.textFile,
+                               &module.textContext,    &sub.symbol,        &sub.name,
+                               &first.symbol,          &first.text};
+    const QStringList names{"baseName",  "moduleName", "textFile", "textContext",
+                            "subSymbol", "subName",    "symbol",   "text"};
+    QVERIFY(names.contains(field));
+    *fields[names.indexOf(field)] = value;
+    sub.errorCodes.insert(1, first);
+    sub.errorCodes.insert(2, second);
+    module.subModules.insert(0x400, sub);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    OxErrHeaderFileParser converter;
+    OxErrParserAccess::module(converter) = module;
+    QString message;
+    QVERIFY2(converter.saveBinaryFile(work.filePath("safe.err"), message), qPrintable(message));
+
+    // --force: the refusal is no matter of an existing header.
+    const Run run = runTool(work.path(), {"decompile", "--force", "-o", "hdr", "safe.err"});
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, err.isEmpty() ? 0 : 1);
+    const QString header = "hdr/" + module.headerBaseName + ".h";
+    QCOMPARE(filesBelow(work.filePath("hdr")),
+             err.isEmpty() ? QStringList{module.headerBaseName + ".h"} : QStringList());
+    if (err.isEmpty()) {
+        QCOMPARE(run.out, header + '\n');
+        // What was written reads back to the same catalogue.
+        OxErrHeaderFileParser reader;
+        QString problem;
+        QVERIFY2(reader.parseHeaderFile(work.filePath(header), problem), qPrintable(problem));
+        QCOMPARE(problem, QString());
+        const OxErrModule& back = OxErrParserAccess::module(reader);
+        QCOMPARE(back.moduleName, module.moduleName);
+        QCOMPARE(back.subModules.value(0x400).errorCodes.value(1), first);
+    }
+}
+
+// dump --json writes as it goes, and what it writes is what QJsonDocument
+// writes for the same document, byte for byte: strings of every kind of
+// character, null and empty values, several files and none.
+void TestOxErrTool::dumpJsonAsQtWritesIt_data()
+{
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("example catalogues")
+        << QStringList{"0x00300000.err", "0x00400000.err", "0x05000000.err"};
+    QTest::newRow("null and empty values") << QStringList{"nulls.err"};
+    QTest::newRow("control characters") << QStringList{"controls.err", "recoded.err"};
+    QTest::newRow("characters JSON escapes") << QStringList{"characters.err"};
+    QTest::newRow("a header") << QStringList{"axis_errors.h"};
+    QTest::newRow("no file read") << QStringList{"missing.err"};
+}
+
+void TestOxErrTool::dumpJsonAsQtWritesIt()
+{
+    QFETCH(QStringList, files);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    for (const QString& file : files) {
+        if (!fixturePath(file).isNull())
+            QVERIFY(QFile::copy(fixturePath(file), work.filePath(file)));
+    }
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(QStringLiteral(OXERR_TOOL_PATH), QStringList{"dump", "--json"} + files);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QByteArray out = process.readAllStandardOutput();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(out, document.toJson(QJsonDocument::Indented));
+    QCOMPARE(document.array().size(), files.contains("missing.err") ? 0 : files.size());
 }
 
 // A file that cannot be written is reported against itself, with the

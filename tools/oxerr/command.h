@@ -19,7 +19,8 @@ enum Status
 {
     Success = 0,    ///< everything was done
     InputError = 1, ///< an input has errors, or a looked-up code is unknown
-    UsageError = 2  ///< the command line is wrong
+    UsageError = 2, ///< the command line is wrong
+    Stopped = 2     ///< the command could not go on (memory ran out)
 };
 
 /// What a command found on its command line: the parsed options and the

@@ -1,4 +1,5 @@
 #include "console.h"
+#include "displaytext.h"
 
 #include <cstdio>
 
@@ -16,14 +17,14 @@ void Console::message(const QString& text)
 {
     // Keep the two streams in the order in which things happened.
     m_out.flush();
-    m_err << "oxerr: " << text << '\n';
+    m_err << "oxerr: " << displayText(text) << '\n';
     m_err.flush();
 }
 
 void Console::commandMessage(const QString& command, const QString& text)
 {
     m_out.flush();
-    m_err << "oxerr " << command << ": " << text << '\n';
+    m_err << "oxerr " << command << ": " << displayText(text) << '\n';
     m_err.flush();
 }
 
@@ -38,13 +39,13 @@ void Console::diagnostic(const QString& file, int line, int column, const QStrin
 {
     countFinding(severity);
     m_out.flush();
-    m_err << file;
+    m_err << displayText(file);
     if (line > 0) {
         m_err << ':' << line;
         if (column > 0)
             m_err << ':' << column;
     }
-    m_err << ": " << severity << ": " << text << '\n';
+    m_err << ": " << severity << ": " << displayText(text) << '\n';
     m_err.flush();
 }
 
@@ -75,10 +76,10 @@ Status Console::usageError(const QString& command, const QString& problem)
 {
     m_out.flush();
     if (command.isEmpty())
-        m_err << "oxerr: " << problem << " (see 'oxerr --help')\n";
+        m_err << "oxerr: " << displayText(problem) << " (see 'oxerr --help')\n";
     else
-        m_err << "oxerr " << command << ": " << problem << " (see 'oxerr help " << command
-              << "')\n";
+        m_err << "oxerr " << command << ": " << displayText(problem) << " (see 'oxerr help "
+              << command << "')\n";
     m_err.flush();
     return UsageError;
 }

@@ -8,6 +8,8 @@
 namespace OxErrTool {
 
 /// Where the tool speaks: data to standard output, messages to standard error.
+/// Every file name and text of a message is shown with its control
+/// characters escaped (see displaytext.h): one message is one line.
 class Console
 {
 public:

@@ -6,6 +6,8 @@
 #include <QtCore/QCommandLineParser>
 
 #include <algorithm>
+#include <cstdio>
+#include <new>
 
 namespace OxErrTool {
 namespace {
@@ -152,6 +154,31 @@ void writeVersion(QTextStream& out)
     out << "oxerr " << lines.value(1) << '\n' << "build " << lines.value(2) << '\n';
 }
 
+// Memory that runs out stops the command with a message and status 2, as
+// the library's operations turn it into their ordinary failure: what the
+// command wrote before may be incomplete, and no catalogue it was writing
+// is left behind (the saves replace their targets only once complete).
+Status runStoppable(const Command& command, const Invocation& invocation, Console& console)
+{
+    const char* reason = nullptr;
+    try {
+        return command.run(invocation, console);
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    try {
+        console.commandMessage(command.name,
+                               QStringLiteral("%1; the command stopped, and what it wrote before "
+                                              "may be incomplete")
+                                   .arg(QString::fromLocal8Bit(reason)));
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "oxerr: %s; the command stopped\n", reason);
+    }
+    return Stopped;
+}
+
 const Command* findCommand(const QList<Command>& commands, const QString& name)
 {
     for (const Command& command : commands) {
@@ -187,7 +214,7 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     if (command.minArguments == 0 && !positional.isEmpty())
         return console.usageError(
             command.name, QStringLiteral("unexpected argument '%1'").arg(positional.first()));
-    return command.run(Invocation{parser, positional, warningOptions}, console);
+    return runStoppable(command, Invocation{parser, positional, warningOptions}, console);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "console.h"
 #include "inputfile.h"
 #include "jsonoption.h"
+#include "jsonstream.h"
 #include "lint/headerdiagnosis.h"
 #include "output.h"
 
@@ -38,7 +39,9 @@ Status run(const Invocation& invocation, Console& console)
 {
     const bool json = wantsJson(invocation.options);
     Status status = Success;
-    QJsonArray modules;
+    JsonStream modules(console.out());
+    if (json)
+        modules.beginArray();
     bool first = true;
     for (const QString& file : invocation.arguments) {
         InputFile input(file);
@@ -51,7 +54,7 @@ Status run(const Invocation& invocation, Console& console)
             continue;
         const OxErrModule& module = OxErrParserAccess::module(converter);
         if (json) {
-            modules.append(moduleJson(input.displayName(), module));
+            writeModuleJson(modules, input.displayName(), module);
         } else {
             if (!first)
                 console.out() << '\n';
@@ -60,7 +63,7 @@ Status run(const Invocation& invocation, Console& console)
         }
     }
     if (json)
-        writeJson(console.out(), modules);
+        modules.endArray();
     return status;
 }
 
