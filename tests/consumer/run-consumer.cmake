@@ -189,7 +189,7 @@ string(REPLACE "#define CONVEYOR_SUB_BELT 0x400\n"
        "#define CONVEYOR_SUB_BELT 0x400\n#define CONVEYOR_SUB_ROLLERS 0x800\n" broken
        "${original_conveyor}")
 file(WRITE ${conveyor} "${broken}")
-run_failing("build with an error" "${conveyor}:10: error: " ${CMAKE_COMMAND} --build ${build})
+run_failing("build with an error" "${conveyor}:10:9: error: " ${CMAKE_COMMAND} --build ${build})
 file(WRITE ${conveyor} "${original_conveyor}")
 run("build after the fix" ${CMAKE_COMMAND} --build ${build})
 expect_catalogues("build after the fix" 0x00600000.err 0x00700000.err)
