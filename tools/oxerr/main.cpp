@@ -1,6 +1,8 @@
 #include "command.h"
 #include "console.h"
 
+#include "utility/oxerrstandins.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <csignal>
@@ -11,6 +13,21 @@
 
 #include <cstdio>
 #endif
+
+namespace {
+
+#ifndef Q_OS_WIN
+// Interrupted or asked to stop, the tool removes the temporary files of the
+// saves it is writing, then ends as the signal would have ended it.
+extern "C" void endBySignal(int signal)
+{
+    OxErrStandIns::removeAll();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -24,6 +41,12 @@ int main(int argc, char* argv[])
     // feed, also on Windows, where the C run-time would write CR LF.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+#else
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored by whoever started the tool stays ignored.
+        if (std::signal(signal, endBySignal) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
+    }
 #endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("oxerr"));
