@@ -156,8 +156,10 @@
             buildIndex(modules[indexed++]);
     }
     function indexLater() {
-        if (indexed >= modules.length)
+        if (indexed >= modules.length) {
+            performance.mark('oxerr-index-ready');
             return;
+        }
         var until = performance.now() + 30;
         while (indexed < modules.length && performance.now() < until)
             buildIndex(modules[indexed++]);
@@ -756,11 +758,9 @@
     if (location.hash)
         openFragment();
     document.documentElement.dataset.ready = 'true';
+    performance.mark('oxerr-ready');
     if (entryCount <= PRINT_AHEAD)
         renderPrint();
     setTimeout(indexLater, 50);
 
-    // For the page's own tests and benchmarks.
-    window.oxerrReference = { search: function (q) { input.value = q; runSearch(); return rows.length; },
-                              indexReady: function () { return indexed >= modules.length; } };
 })();
