@@ -388,17 +388,35 @@ void TestReference::pageTemplate()
     module.file = "dir/<x>.h";
 
     const QString title = "<Title> & \"quotes\" @DATA@";
-    const QByteArray page = OxErrTool::referencePage(title, {module});
-    QCOMPARE(page.count("</script>"), 2);
+    OxErrTool::PageModule second = module;
+    second.record.moduleCode = 0x00800000;
+    const QByteArray page = OxErrTool::referencePage(title, {module, second});
+    // The outline, the entries of each module, the script.
+    QCOMPARE(page.count("</script>"), 4);
     QCOMPARE(page.count("</style>"), 1);
     QCOMPARE(page.count("</title>"), 1);
     QVERIFY(!page.contains("<!--"));
     QVERIFY(page.contains("<title>&lt;Title&gt; &amp; &quot;quotes&quot; @DATA@</title>"));
 
-    const QByteArray dataOpen = "<script type=\"application/json\" id=\"catalogue\">";
-    const int dataAt = page.indexOf(dataOpen) + dataOpen.size();
-    QCOMPARE(page.mid(dataAt, page.indexOf("</script>", dataAt) - dataAt),
-             OxErrTool::pageData({module}));
+    const OxErrTool::PageData data = OxErrTool::pageData({module, second});
+    const auto element = [&page](const QByteArray& open) {
+        const int at = page.indexOf(open);
+        if (at < 0)
+            return QByteArray("(missing)");
+        const int from = at + open.size();
+        return page.mid(from, page.indexOf("</script>", from) - from);
+    };
+    QCOMPARE(element("<script type=\"application/json\" id=\"catalogue\">"), data.outline);
+    QCOMPARE(data.entries.size(), 2);
+    QCOMPARE(element("<script type=\"application/json\" class=\"entries\" data-module=\"0\">"),
+             data.entries.at(0));
+    QCOMPARE(element("<script type=\"application/json\" class=\"entries\" data-module=\"1\">"),
+             data.entries.at(1));
+    QVERIFY(data.outline.startsWith("[[7340032,\"\\u003c/script\\u003e\\u003c/style\\u003e"));
+    QVERIFY(data.entries.at(0).startsWith("[[1,\"SYM\",\"\\u003c/script\\u003e"));
+    // The first module comes before the script, the others after it.
+    QVERIFY(page.indexOf("data-module=\"0\"") < page.indexOf("<script>"));
+    QVERIFY(page.indexOf("data-module=\"1\"") > page.indexOf("<script>"));
 
     // The policy's hashes are those of the one script and the one style.
     const auto content = [&page](const QByteArray& open, const QByteArray& close, int from) {

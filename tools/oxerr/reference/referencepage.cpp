@@ -8,6 +8,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QMap>
 
+#include <algorithm>
+
 namespace OxErrTool {
 namespace {
 
@@ -53,42 +55,59 @@ QByteArray filled(const QByteArray& page, const QMap<QByteArray, QByteArray>& va
 
 } // namespace
 
-QByteArray pageData(const QList<PageModule>& modules)
+PageData pageData(const QList<PageModule>& modules)
 {
-    ScriptJson json;
-    json.beginArray();
+    PageData data;
+    ScriptJson outline;
+    outline.beginArray();
     for (const PageModule& module : modules) {
         const OxErrModule& record = module.record;
-        json.beginArray();
-        json.number(OxErrCode::moduleCode(OxErrCode::bits(record.moduleCode)));
-        json.text(record.moduleName);
-        json.text(record.headerBaseName);
-        json.text(module.file);
-        json.number(module.moduleLine);
-        json.beginArray();
+        outline.beginArray();
+        outline.number(OxErrCode::moduleCode(OxErrCode::bits(record.moduleCode)));
+        outline.text(record.moduleName);
+        outline.text(record.headerBaseName);
+        outline.text(module.file);
+        outline.number(module.moduleLine);
+        outline.beginArray();
+        ScriptJson entries;
+        entries.beginArray();
         for (auto sub = record.subModules.constBegin(); sub != record.subModules.constEnd();
              ++sub) {
-            json.beginArray();
-            json.number(sub.key());
-            json.text(sub->symbol);
-            json.text(sub->name);
-            json.number(module.defineLines.value(sub->symbol));
-            json.beginArray();
+            outline.beginArray();
+            outline.number(sub.key());
+            outline.text(sub->symbol);
+            outline.text(sub->name);
+            outline.number(module.defineLines.value(sub->symbol));
+            outline.number(sub->errorCodes.size());
+            outline.endArray();
+            entries.beginArray();
             for (auto entry = sub->errorCodes.constBegin(); entry != sub->errorCodes.constEnd();
                  ++entry) {
-                json.number(entry.key());
-                json.text(entry->symbol);
-                json.text(entry->text);
-                json.number(module.defineLines.value(entry->symbol));
+                entries.number(entry.key());
+                entries.text(entry->symbol);
+                entries.text(entry->text);
+                entries.number(module.defineLines.value(entry->symbol));
             }
-            json.endArray();
-            json.endArray();
+            entries.endArray();
         }
-        json.endArray();
-        json.endArray();
+        entries.endArray();
+        outline.endArray();
+        outline.endArray();
+        data.entries.append(entries.take());
     }
-    json.endArray();
-    return json.take();
+    outline.endArray();
+    data.outline = outline.take();
+    return data;
+}
+
+// The entries of modules [first, last) as data elements of their own.
+QByteArray entryElements(const PageData& data, int first, int last)
+{
+    QByteArray out;
+    for (int i = first; i < last; ++i)
+        out += "<script type=\"application/json\" class=\"entries\" data-module=\"" +
+               QByteArray::number(i) + "\">" + data.entries.at(i) + "</script>\n";
+    return out;
 }
 
 QByteArray referencePage(const QString& title, const QList<PageModule>& modules)
@@ -101,7 +120,13 @@ QByteArray referencePage(const QString& title, const QList<PageModule>& modules)
     values.insert("STYLE_HASH", hashSource(style));
     values.insert("SCRIPT", script);
     values.insert("SCRIPT_HASH", hashSource(script));
-    values.insert("DATA", pageData(modules));
+    // The first module comes before the script, which draws the first
+    // screen from it while the rest is read.
+    const PageData data = pageData(modules);
+    const int early = std::min(1, int(data.entries.size()));
+    values.insert("OUTLINE", data.outline);
+    values.insert("ENTRIES_FIRST", entryElements(data, 0, early));
+    values.insert("ENTRIES_REST", entryElements(data, early, data.entries.size()));
     return filled(resource("reference.html"), values);
 }
 

@@ -22,10 +22,17 @@ struct PageModule
     QHash<QString, int> defineLines;
 };
 
-/// The catalogue as the page's script reads it: compact JSON that can stand
-/// inside a <script> element (see ScriptJson). Modules in the order given,
-/// sub-modules and entries in key order.
-QByteArray pageData(const QList<PageModule>& modules);
+/// The catalogue as the page's script reads it, as compact JSON that can
+/// stand inside a <script> element (see ScriptJson): the outline (modules in
+/// the order given, each with its sub-modules in key order and their entry
+/// counts), and the entries of each module apart, so that the page can
+/// show its first screen before the rest of a large file has arrived.
+struct PageData
+{
+    QByteArray outline;
+    QList<QByteArray> entries;
+};
+PageData pageData(const QList<PageModule>& modules);
 
 /// The whole page: one HTML file that holds its style, its script and the
 /// data, asks for nothing else, and lets no other script run.

@@ -44,8 +44,11 @@
     }
 
     // ---- The catalogue -------------------------------------------------
-    // [[moduleCode, name, header, file, line, [[subKey, symbol, name, line,
-    //   [key, symbol, text, line, ...]], ...]], ...]
+    // The outline: [[moduleCode, name, header, file, line, [[subKey, symbol,
+    // name, line, entryCount], ...]], ...]. The entries of module i are in
+    // the element script.entries[data-module=i]: [[key, symbol, text, line,
+    // ...] for each sub-module]. The first is there before this script runs,
+    // the others are read while the first screen is shown.
     var raw = JSON.parse(document.getElementById('catalogue').textContent);
     var modules = [];
     var moduleByCode = new Map();
@@ -53,14 +56,14 @@
     var entryCount = 0;
     raw.forEach(function (m) {
         var module = { code: m[0] >>> 0, name: m[1], header: m[2], file: m[3], line: m[4],
-                       subs: [], subByKey: new Map(), firstEntry: entryCount };
+                       subs: [], subByKey: new Map(), firstEntry: entryCount, loaded: false };
         module.index = modules.length;
         modules.push(module);
         if (!moduleByCode.has(module.code))
             moduleByCode.set(module.code, module);
         m[5].forEach(function (s) {
             var sub = { module: module, key: s[0] >>> 0, symbol: s[1], name: s[2], line: s[3],
-                        entries: s[4], first: entryCount, count: s[4].length / FIELDS };
+                        entries: null, first: entryCount, count: s[4] };
             sub.index = subs.length;
             subs.push(sub);
             module.subs.push(sub);
@@ -72,13 +75,31 @@
     });
     var entrySub = new Int32Array(entryCount);
     subs.forEach(function (sub) { entrySub.fill(sub.index, sub.first, sub.first + sub.count); });
+    var complete = document.readyState !== 'loading';
 
+    // Reads a module's entries once its element has arrived; false before.
+    function load(module) {
+        if (module.loaded)
+            return true;
+        var element = document.querySelector('script.entries[data-module="' + module.index + '"]');
+        if (!element)
+            return false;
+        var lists = JSON.parse(element.textContent);
+        module.subs.forEach(function (sub, i) { sub.entries = lists[i]; });
+        module.loaded = true;
+        element.remove();
+        return true;
+    }
     function entryField(e, field) {
         var sub = subs[entrySub[e]];
+        if (!sub.entries && !load(sub.module))
+            return undefined;
         return sub.entries[(e - sub.first) * FIELDS + field];
     }
     function entryCode(e) {
         var sub = subs[entrySub[e]];
+        if (!sub.entries && !load(sub.module))
+            return undefined;
         var key = sub.entries[(e - sub.first) * FIELDS] >>> 0;
         return isWholeCodeKey(key) ? key : (sub.module.code | sub.key | key) >>> 0;
     }
@@ -96,11 +117,14 @@
         return low < sub.count && (sub.entries[low * FIELDS] >>> 0) === key ? sub.first + low : -1;
     }
     // What the database answers for a code: the entry of the code's own
-    // sub-module, else the global sub-module's entry of its number.
+    // sub-module, else the global sub-module's entry of its number. null
+    // when there is none, undefined while the module has not arrived.
     function resolve(code) {
         var module = moduleByCode.get((code & MODULE_MASK) >>> 0);
         if (!module)
             return null;
+        if (!load(module))
+            return undefined;
         var own = module.subByKey.get((code & SUB_MASK) >>> 0);
         var e = own ? findKey(own, lookupKey(code)) : -1;
         if (e >= 0)
@@ -128,17 +152,22 @@
     })();
 
     // ---- The search index: per module one string of folded lines -------
+    // A line: the code's eight hexadecimal digits after HEX_MARK (a word
+    // "0x8040" looks for HEX_MARK + "8040"), the symbol and the text, each
+    // field after \u0001.
+    var HEX_MARK = '\u0002';
     var index = new Array(modules.length);
     var indexed = 0;
-    var SEPARATOR = /[\n\r\u2028\u2029\u0001]/g;
+    var SEPARATOR = /[\n\r\u2028\u2029\u0001\u0002]/g;
     function clean(text) {
         return text === null ? '' : text.replace(SEPARATOR, ' ');
     }
     function buildIndex(module) {
+        load(module);
         var lines = [];
         for (var e = module.firstEntry; e < module.endEntry; ++e)
-            lines.push(hex(entryCode(e)) + '\u0001' + clean(entryField(e, 1)) + '\u0001' +
-                       clean(entryField(e, 2)));
+            lines.push(HEX_MARK + hex(entryCode(e)).slice(2) + '\u0001' + clean(entryField(e, 1)) +
+                       '\u0001' + clean(entryField(e, 2)));
         var text = fold(lines.join('\n'));
         var starts = new Int32Array(lines.length + 1);
         var at = 0;
@@ -151,9 +180,13 @@
         starts[lines.length] = text.length + 1;
         index[module.index] = { text: text, starts: starts };
     }
+    // False while modules have still to arrive.
     function ensureIndex() {
+        if (!complete)
+            return false;
         while (indexed < modules.length)
             buildIndex(modules[indexed++]);
+        return true;
     }
     function indexLater() {
         if (indexed >= modules.length) {
@@ -164,17 +197,6 @@
         while (indexed < modules.length && performance.now() < until)
             buildIndex(modules[indexed++]);
         setTimeout(indexLater, 0);
-    }
-    function lineOf(starts, position) {
-        var low = 0, high = starts.length - 1;
-        while (low + 1 < high) {
-            var middle = (low + high) >>> 1;
-            if (starts[middle] <= position)
-                low = middle;
-            else
-                high = middle;
-        }
-        return low;
     }
 
     // ---- Queries ---------------------------------------------------------
@@ -196,101 +218,184 @@
             add(Number(text));
         return codes;
     }
-    function wildcardExpression(pattern) {
-        var body = fold(pattern).split('').map(function (c) {
+    // A wildcard over the whole symbol: the expression that tests a symbol,
+    // and its longest run of plain characters, which the symbol field must
+    // hold (with the field's start before it where the pattern starts so).
+    function wildcard(pattern) {
+        var folded = fold(pattern);
+        var body = folded.split('').map(function (c) {
             if (c === '*')
-                return '[^\u0001\\n]*';
+                return '[^]*';
             if (c === '?')
-                return '[^\u0001\\n]';
+                return '[^]';
             return c.replace(/[\\^$.*+?()[\]{}|\/-]/g, '\\$&');
         }).join('');
-        return new RegExp('^0x[0-9a-f]{8}\u0001' + body + '\u0001', 'gm');
+        var runs = folded.split(/[*?]+/);
+        var longest = runs.reduce(function (a, b) { return b.length > a.length ? b : a; }, '');
+        if (longest && longest === runs[0])
+            longest = '\u0001' + longest;
+        if (longest && longest === runs[runs.length - 1] && runs.length > 1)
+            longest = longest + '\u0001';
+        return { test: new RegExp('^' + body + '$'), literal: longest };
     }
+    // The entries found by the last word search, which a longer query only
+    // narrows: typing on searches what the last keystroke found.
+    // Two buffers in turn: one holds the last hits while the other is
+    // filled, so that a keystroke allocates nothing in proportion to them.
+    var lastWords = null;
+    var lastHits = null;
+    var hitBuffers = [new Int32Array(entryCount), new Int32Array(entryCount)];
+    var hitTurn = 0;
+    function narrows(words) {
+        if (!lastWords || lastHits.length > entryCount / 4)
+            return false;
+        return lastWords.every(function (old) {
+            return words.some(function (word) { return word.indexOf(old) >= 0; });
+        });
+    }
+    function lineHolds(ix, line, words, from) {
+        var text = ix.text.slice(ix.starts[line], ix.starts[line + 1] - 1);
+        for (var w = from; w < words.length; ++w) {
+            if (text.indexOf(words[w]) < 0)
+                return false;
+        }
+        return true;
+    }
+    // The entries whose line holds every word, in order.
+    function wordHits(words) {
+        var n = 0;
+        var hitBuffer = hitBuffers[hitTurn];
+        hitTurn = 1 - hitTurn;
+        if (narrows(words)) {
+            for (var i = 0; i < lastHits.length; ++i) {
+                var e = lastHits[i];
+                var module = subs[entrySub[e]].module;
+                if (lineHolds(index[module.index], e - module.firstEntry, words, 0))
+                    hitBuffer[n++] = e;
+            }
+        } else {
+            var first = words[0];
+            modules.forEach(function (module) {
+                var ix = index[module.index];
+                var starts = ix.starts;
+                var line = 0;
+                var at = ix.text.indexOf(first);
+                while (at >= 0) {
+                    while (starts[line + 1] <= at)
+                        ++line;
+                    if (words.length === 1 || lineHolds(ix, line, words, 1))
+                        hitBuffer[n++] = module.firstEntry + line;
+                    at = ix.text.indexOf(first, starts[line + 1]);
+                }
+            });
+        }
+        lastWords = words;
+        lastHits = hitBuffer.subarray(0, n);
+        return lastHits;
+    }
+    function symbolOfLine(ix, line) {
+        var start = ix.starts[line] + 10; // after the mark, the eight digits and \u0001
+        return ix.text.slice(start, ix.text.indexOf('\u0001', start));
+    }
+    function wildcardHits(patterns) {
+        var found = [];
+        modules.forEach(function (module) {
+            var ix = index[module.index];
+            var starts = ix.starts;
+            patterns.forEach(function (pattern) {
+                var lines = starts.length - 1;
+                if (!pattern.literal) {
+                    for (var l = 0; l < lines; ++l) {
+                        if (pattern.test.test(symbolOfLine(ix, l)))
+                            found.push(module.firstEntry + l);
+                    }
+                    return;
+                }
+                var line = 0;
+                var at = ix.text.indexOf(pattern.literal);
+                while (at >= 0) {
+                    while (starts[line + 1] <= at)
+                        ++line;
+                    if (pattern.test.test(symbolOfLine(ix, line)))
+                        found.push(module.firstEntry + line);
+                    at = ix.text.indexOf(pattern.literal, starts[line + 1]);
+                }
+            });
+        });
+        return found;
+    }
+    // null for an empty query; { pending: true } while the catalogue still
+    // arrives; else the rows found.
     function search(query) {
         var result = { rows: [], answers: [], count: 0 };
         var words = query.trim().split(/\s+/).filter(Boolean);
         if (words.length === 0)
             return null;
         if (words.length === 1) {
+            var pending = false;
             spelledCodes(words[0]).forEach(function (code) {
                 var answer = resolve(code);
                 if (answer)
                     result.answers.push(answer);
+                else if (answer === undefined)
+                    pending = true;
             });
             if (result.answers.length) {
-                var seen = new Set();
+                var seen = [];
                 result.answers.forEach(function (answer) {
-                    if (!seen.has(answer.entry))
-                        seen.add(answer.entry);
+                    if (seen.indexOf(answer.entry) < 0)
+                        seen.push(answer.entry);
                 });
-                result.entries = Array.from(seen).sort(function (a, b) { return a - b; });
-                return withHeadings(result);
+                seen.sort(function (a, b) { return a - b; });
+                return withHeadings(result, seen);
             }
+            if (pending)
+                return { pending: true };
         }
-        ensureIndex();
-        var hits = [];
+        if (!ensureIndex())
+            return { pending: true };
         var wildcards = [];
         var plain = [];
         words.forEach(function (word) {
             if (/[*?]/.test(word))
-                wildcards.push(wildcardExpression(word));
-            else
+                wildcards.push(wildcard(word));
+            else if (/^0x[0-9a-f]+$/i.test(word))
+                plain.push(HEX_MARK + word.slice(2).toLowerCase());
+            else if (!/^0x$/i.test(word)) // every code has 0x
                 plain.push(fold(word));
         });
+        if (!plain.length && !wildcards.length)
+            return null;
         plain.sort(function (a, b) { return b.length - a.length; });
-        modules.forEach(function (module) {
-            var ix = index[module.index];
-            var found = new Set();
-            wildcards.forEach(function (expression) {
-                expression.lastIndex = 0;
-                var match;
-                while ((match = expression.exec(ix.text)) !== null)
-                    found.add(lineOf(ix.starts, match.index));
-            });
-            if (plain.length) {
-                var first = plain[0];
-                var at = ix.text.indexOf(first);
-                while (at >= 0) {
-                    var line = lineOf(ix.starts, at);
-                    var end = ix.starts[line + 1] - 1;
-                    var all = true;
-                    if (plain.length > 1) {
-                        var text = ix.text.slice(ix.starts[line], end);
-                        for (var w = 1; w < plain.length && all; ++w)
-                            all = text.indexOf(plain[w]) >= 0;
-                    }
-                    if (all)
-                        found.add(line);
-                    at = ix.text.indexOf(first, end + 1);
-                }
-            }
-            if (found.size) {
-                var lines = Array.from(found).sort(function (a, b) { return a - b; });
-                for (var i = 0; i < lines.length; ++i)
-                    hits.push(module.firstEntry + lines[i]);
-            }
-        });
-        result.entries = hits;
-        return withHeadings(result);
+        var hits = plain.length ? wordHits(plain) : [];
+        if (wildcards.length) {
+            var merged = Array.from(hits).concat(wildcardHits(wildcards));
+            merged.sort(function (a, b) { return a - b; });
+            hits = merged.filter(function (e, i) { return i === 0 || merged[i - 1] !== e; });
+        }
+        return withHeadings(result, hits);
     }
     // The rows of the entries found, each group under its headings.
-    function withHeadings(result) {
-        var rows = [];
+    var rowBuffer = new Int32Array(modules.length + subs.length + entryCount);
+    function withHeadings(result, entries) {
+        var n = 0;
         var lastModule = -1, lastSub = -1;
-        result.entries.forEach(function (e) {
+        for (var i = 0; i < entries.length; ++i) {
+            var e = entries[i];
             var sub = subs[entrySub[e]];
             if (sub.module.index !== lastModule) {
-                rows.push(moduleRow(sub.module));
+                rowBuffer[n++] = moduleRow(sub.module);
                 lastModule = sub.module.index;
             }
             if (sub.index !== lastSub) {
-                rows.push(headingRow(sub));
+                rowBuffer[n++] = headingRow(sub);
                 lastSub = sub.index;
             }
-            rows.push(e);
-        });
-        result.rows = Int32Array.from(rows);
-        result.count = result.entries.length;
+            rowBuffer[n++] = e;
+        }
+        // A view, valid until the next search fills the buffer again.
+        result.rows = rowBuffer.subarray(0, n);
+        result.count = entries.length;
         return result;
     }
 
@@ -375,6 +480,13 @@
             return tr;
         }
         var code = entryCode(v);
+        if (code === undefined) {
+            tr.className = 'entry';
+            var wait = el('td', null, '\u2026');
+            wait.colSpan = 5;
+            tr.appendChild(wait);
+            return tr;
+        }
         tr.className = 'entry' + (v === target ? ' target' : '') + (r === active ? ' active' : '');
         if (v === target)
             tr.setAttribute('aria-current', 'true');
@@ -524,13 +636,20 @@
         status.textContent = message || plural(entryCount, 'code', 'codes') + ' in ' +
             plural(modules.length, 'module', 'modules');
     }
+    var searchPending = false;
     function runSearch() {
         var query = input.value;
         var result = search(query);
         target = -1;
         active = 0;
+        searchPending = false;
         if (!result) {
             showAll();
+        } else if (result.pending) {
+            // Asked again once the whole catalogue has arrived.
+            searchPending = true;
+            status.textContent = 'Reading the catalogue\u2026';
+            return;
         } else {
             rows = result.rows;
             answersByEntry = new Map();
@@ -551,7 +670,9 @@
         window.scrollTo(0, 0);
         render();
     }
+    var fragmentPending = false;
     function openFragment() {
+        fragmentPending = false;
         var fragment = decodeURIComponent(location.hash.slice(1));
         if (!fragment)
             return;
@@ -581,6 +702,10 @@
         }
         var codes = spelledCodes(fragment);
         var answer = codes.length ? resolve(codes[0]) : null;
+        if (answer === undefined) {
+            fragmentPending = true;
+            return;
+        }
         if (!answer) {
             status.textContent = 'The catalogue has no entry for ' + fragment;
             render();
@@ -757,10 +882,23 @@
     render();
     if (location.hash)
         openFragment();
-    document.documentElement.dataset.ready = 'true';
     performance.mark('oxerr-ready');
-    if (entryCount <= PRINT_AHEAD)
-        renderPrint();
-    setTimeout(indexLater, 50);
+    // The rest of the catalogue has arrived: what waited for it goes on.
+    function completed() {
+        complete = true;
+        render();
+        if (fragmentPending)
+            openFragment();
+        if (searchPending)
+            runSearch();
+        if (entryCount <= PRINT_AHEAD)
+            renderPrint();
+        setTimeout(indexLater, 50);
+        document.documentElement.dataset.ready = 'true';
+    }
+    if (complete)
+        completed();
+    else
+        document.addEventListener('DOMContentLoaded', completed);
 
 })();
