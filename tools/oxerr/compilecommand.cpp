@@ -3,23 +3,24 @@
 #include "inputfile.h"
 #include "lint/headerdiagnosis.h"
 #include "outputdirectory.h"
+#include "quietoption.h"
 #include "writtenlist.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
+#include "utility/oxerrfilereplacement.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
 #include <QtCore/QHash>
 
 namespace OxErrTool {
 namespace {
 
 const QString KeepGoingOption = QStringLiteral("keep-going");
-const QString WerrorOption = QStringLiteral("werror");
-const QString QuietOption = QStringLiteral("quiet");
 
 struct Run
 {
@@ -62,6 +63,20 @@ bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run
     return true;
 }
 
+// A save killed by SIGKILL (or a power cut) cannot remove its temporary
+// file; the next compile into the folder names what it finds of them.
+void reportStaleStandIns(const QString& directory, Console& console)
+{
+    const QDir dir(directory.isNull() ? QStringLiteral(".") : directory);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (OxErrFileReplacement::isStandInName(name))
+            console.diagnostic(outputPath(directory, name), 0, QStringLiteral("warning"),
+                               QStringLiteral("a temporary file left by an interrupted save; "
+                                              "remove it unless another oxerr run is writing "
+                                              "into this folder"));
+    }
+}
+
 QString countOf(int n, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -70,28 +85,32 @@ QString countOf(int n, const char* one, const char* many)
 Status runCompile(const Invocation& invocation, Console& console)
 {
     Run run;
-    if (!outputDirectory(invocation.options, console, run.directory) ||
-        !run.list.open(invocation.options, console))
+    if (!outputDirectory(invocation.options, console, run.directory))
         return InputError;
-    run.quiet = invocation.options.isSet(QuietOption);
+    reportStaleStandIns(run.directory, console);
+    if (!run.list.open(invocation.options, console))
+        return InputError;
+    FindingOptions options;
+    QString problem;
+    if (!readFindingOptions(invocation, options, problem))
+        return console.usageError(QStringLiteral("compile"), problem);
+    run.quiet = isQuiet(invocation.options);
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
-    const bool werror = invocation.options.isSet(WerrorOption);
     int compiled = 0;
     int failed = 0;
     for (const QString& header : invocation.arguments) {
         InputFile input(header);
         bool ok = false;
-        if (input.holdsCompiledCatalogue()) {
+        if (input.isCompiledContainer()) {
             console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
-                               QStringLiteral("this is a compiled catalogue or no header (it "
-                                              "has no '//**' marker line); nothing is written "
-                                              "for it"));
+                               QStringLiteral("this is a compiled catalogue, not a header; "
+                                              "nothing is written for it"));
         } else {
             // One read: what is checked is what is written.
             OxErrHeaderFileParser converter;
             const HeaderDiagnosis diagnosis = diagnoseHeader(input, converter);
-            diagnosis.report(console, input.displayName(), true, werror);
-            ok = !diagnosis.hasErrors() && !(werror && diagnosis.hasWarnings()) &&
+            diagnosis.report(console, input.displayName(), options);
+            ok = !diagnosis.fails(options) &&
                  writeCatalogue(converter, input.displayName(), run, console);
         }
         if (ok) {
@@ -126,8 +145,8 @@ Command compileCommand()
 {
     Command command;
     command.name = QStringLiteral("compile");
-    command.syntax =
-        QStringLiteral("[-o DIR] [--keep-going] [--werror] [-q] [--list FILE] HEADER...");
+    command.syntax = QStringLiteral("[-o DIR] [--keep-going] [--werror] [-Wno-KIND] "
+                                    "[-Werror=KIND] [--max-errors N] [-q] [--list FILE] HEADER...");
     command.summary = QStringLiteral("Compile error headers into catalogue files (*.err).");
     command.description = QStringLiteral(
         "Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
@@ -136,16 +155,15 @@ Command compileCommand()
         "once ('-' reads standard input) and checked as 'oxerr check' checks it; a\n"
         "header with an error (or, with --werror, a warning) gets no file, nor does a\n"
         "header with the module code of an earlier one of the same run. Compiling\n"
-        "stops at the first such header unless --keep-going is given.");
+        "stops at the first such header unless --keep-going is given. The findings\n"
+        "take the options of 'oxerr check' (see 'oxerr help check').");
     command.options = {
         outputDirectoryOption(QStringLiteral("files")),
         QCommandLineOption(KeepGoingOption,
                            QStringLiteral("Compile the other headers after a header with errors.")),
-        QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors.")),
-        QCommandLineOption({QStringLiteral("q"), QuietOption},
-                           QStringLiteral("Print nothing but findings; on success nothing at all "
-                                          "when there are none.")),
-        WrittenList::option()};
+        quietOption(), WrittenList::option()};
+    command.options += findingOptionList();
+    command.takesWarningOptions = true;
     command.minArguments = 1;
     command.argumentName = QStringLiteral("HEADER");
     command.run = runCompile;

@@ -3,6 +3,7 @@
 #include "formatoption.h"
 #include "inputfile.h"
 #include "jsonoption.h"
+#include "jsonstream.h"
 #include "lint/headerdiagnosis.h"
 #include "output.h"
 #include "reference/coderowoutput.h"
@@ -21,7 +22,8 @@ namespace {
 bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& hasErrors,
                    Console& console)
 {
-    if (input.holdsCompiledCatalogue()) {
+    // A file without markers is told as a header, the same way everywhere.
+    if (input.isCompiledContainer()) {
         QString message;
         hasErrors = !converter.parseBinaryFile(input.displayName(), message);
         if (hasErrors)
@@ -32,7 +34,7 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
     diagnosis.report(console, input.displayName(), false, false);
     hasErrors = diagnosis.hasErrors();
     // A header that opens is shown with whatever the parser filed.
-    return diagnosis.opened;
+    return diagnosis.opened && diagnosis.annotated();
 }
 
 const QStringList Formats{Format::Text, Format::Json, Format::Csv};
@@ -46,7 +48,9 @@ Status run(const Invocation& invocation, Console& console)
     const bool json = format == Format::Json;
     const bool csv = format == Format::Csv;
     Status status = Success;
-    QJsonArray modules;
+    JsonStream modules(console.out());
+    if (json)
+        modules.beginArray();
     QList<CodeRow> rows;
     bool first = true;
     for (const QString& file : invocation.arguments) {
@@ -60,7 +64,7 @@ Status run(const Invocation& invocation, Console& console)
             continue;
         const OxErrModule& module = OxErrParserAccess::module(converter);
         if (json) {
-            modules.append(moduleJson(input.displayName(), module));
+            writeModuleJson(modules, input.displayName(), module);
         } else if (csv) {
             rows += codeRows(module);
         } else {
@@ -71,7 +75,7 @@ Status run(const Invocation& invocation, Console& console)
         }
     }
     if (json)
-        writeJson(console.out(), modules);
+        modules.endArray();
     else if (csv)
         writeCodeRowsCsv(console.out(), rows);
     return status;

@@ -36,7 +36,7 @@ Status run(const Invocation& invocation, Console& console)
     } else {
         writeModuleList(console.out(), modules);
     }
-    for (const QString& problem : overlookedFiles())
+    for (const QString& problem : CatalogueSearch().overlookedFiles())
         console.message(problem);
     if (modules.isEmpty())
         console.message(QStringLiteral("no compiled catalogues found in \"base\" or \"appl\""));

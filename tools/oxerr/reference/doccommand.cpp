@@ -33,14 +33,12 @@ bool writePage(const QString& path, const QByteArray& page, Console& console)
                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
-    QFile file(replacement.standInPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(page) != page.size() ||
-        !file.flush()) {
+    QFile& file = replacement.device();
+    if (file.write(page) != page.size() || !file.flush()) {
         console.diagnostic(path, 0, QStringLiteral("error"),
                            QStringLiteral("cannot be written: %1").arg(file.errorString()));
         return false;
     }
-    file.close();
     if (!replacement.commit()) {
         console.diagnostic(path, 0, QStringLiteral("error"),
                            QStringLiteral("cannot be written: %1")

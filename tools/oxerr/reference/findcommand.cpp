@@ -38,7 +38,7 @@ Status run(const Invocation& invocation, Console& console)
         writeCodeRowsCsv(console.out(), found);
     else
         writeCodeRowList(console.out(), found);
-    for (const QString& overlooked : overlookedFiles())
+    for (const QString& overlooked : CatalogueSearch().overlookedFiles())
         console.message(overlooked);
     if (found.isEmpty()) {
         console.message(
