@@ -1,14 +1,8 @@
 #!/bin/bash
 # Builds oxerr in every configuration CI checks and runs its tests there:
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
-<<<<<<< HEAD
 #   normal    warnings as errors; the whole test suite, with the browser test
 #             of the reference page (chromium, node and npm are installed)
-#   packages  the Debian packages (CPack) of the normal build, unpacked with
-#             dpkg-deb -x into an empty root; the consumer project builds
-#             against that root alone; their fields and oxerr(1) are shown
-=======
-#   normal    warnings as errors; the whole test suite
 #   packages  the Debian packages (CPack) of the normal build: lintian (no
 #             error, no warning), each library's exported symbols against its
 #             symbols file (cmake/debian/*.symbols); unpacked with dpkg-deb -x
@@ -16,7 +10,6 @@
 #             pkg-config line build against that root alone; oxerr(1) and
 #             oxerr-header(5) render with man -l without a warning and hold
 #             their sections
->>>>>>> main
 #   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
 #   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
 #             bounded time on a copy of its committed corpus; a crash, a
