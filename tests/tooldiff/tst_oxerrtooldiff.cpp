@@ -721,7 +721,7 @@ void TestOxErrToolDiff::unreadable_data()
         << "oxerr diff: unexpected argument 'new' (see 'oxerr help diff')\n";
     QTest::newRow("unknown option")
         << sides << QStringList{"--compat", "old", "new"}
-        << "oxerr diff: Unknown option 'compat' (see 'oxerr help diff')\n";
+        << "oxerr diff: unknown option 'compat' (see 'oxerr help diff')\n";
     QTest::newRow("no such directory")
         << sides << QStringList{"old", "missing"}
         << "missing: error: no such directory (give a directory of compiled catalogues, of "
@@ -742,8 +742,9 @@ void TestOxErrToolDiff::unreadable_data()
         << QList<Header>{{"old/axis.h", AxisHeader},
                          {"new/axis.h", axisEdited({{"//**Text:Drive not ready\n", ""}})}}
         << QStringList{"old", "new"}
-        << "new/axis.h:14: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' line before "
-           "it: the block ends here; lines 15-17 of its block are ignored (1 define dropped)\n";
+        << "new/axis.h:14:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' line "
+           "before it: the block ends here; lines 15-16 of its block are ignored (1 define "
+           "dropped) [-Wmissing-text]\n";
     QTest::newRow("damaged compiled file")
         << QList<Header>{{"old/0x00300000.err", "not a catalogue"},
                          {"new/base/0x00300000.err", "not a catalogue either"}}

@@ -29,6 +29,8 @@ struct Invocation
 {
     const QCommandLineParser& options;
     QStringList arguments;
+    /// The -W options (-Wno-KIND, -Werror=KIND), for commands that take them.
+    QStringList warningOptions;
 };
 
 /// One sub-command of the tool. Each command's function fills in the fields
@@ -49,6 +51,8 @@ struct Command
     QString argumentName;
     /// Whether a lone negative number ("-42") is an argument, not an option.
     bool takesNegativeNumbers = false;
+    /// Whether -W options ("-Wno-decimal") are taken as they are written.
+    bool takesWarningOptions = false;
     Status (*run)(const Invocation& invocation, Console& console) = nullptr;
 };
 

@@ -31,16 +31,30 @@ void Console::commandMessage(const QString& command, const QString& text)
 void Console::diagnostic(const QString& file, int line, const QString& severity,
                          const QString& text)
 {
+    diagnostic(file, line, 0, severity, text);
+}
+
+void Console::diagnostic(const QString& file, int line, int column, const QString& severity,
+                         const QString& text)
+{
+    countFinding(severity);
+    m_out.flush();
+    m_err << displayText(file);
+    if (line > 0) {
+        m_err << ':' << line;
+        if (column > 0)
+            m_err << ':' << column;
+    }
+    m_err << ": " << severity << ": " << displayText(text) << '\n';
+    m_err.flush();
+}
+
+void Console::countFinding(const QString& severity)
+{
     if (severity == QLatin1String("error"))
         ++m_errors;
     else if (severity == QLatin1String("warning"))
         ++m_warnings;
-    m_out.flush();
-    m_err << displayText(file);
-    if (line > 0)
-        m_err << ':' << line;
-    m_err << ": " << severity << ": " << displayText(text) << '\n';
-    m_err.flush();
 }
 
 QString Console::findingCounts() const

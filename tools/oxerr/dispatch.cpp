@@ -58,6 +58,25 @@ QStringList restoreNegativeNumbers(QStringList arguments)
     return arguments;
 }
 
+// "-Wno-decimal" would read as the short options W, n, o...: the -W options
+// are taken out before the parser sees the command line.
+QStringList takeWarningOptions(QStringList& arguments)
+{
+    QStringList taken;
+    QStringList rest;
+    bool optionsEnded = false;
+    for (const QString& argument : qAsConst(arguments)) {
+        if (!optionsEnded && argument.startsWith(QLatin1String("-W")))
+            taken << argument;
+        else
+            rest << argument;
+        if (argument == QLatin1String("--"))
+            optionsEnded = true;
+    }
+    arguments = rest;
+    return taken;
+}
+
 QCommandLineOption helpOption()
 {
     return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
@@ -70,12 +89,15 @@ QCommandLineOption versionOption()
                               QStringLiteral("Show the version of the tool and its library."));
 }
 
-// "Unknown option 'x'." reads as one clause of the hint line.
+// Qt's "Unknown option 'x'." in the tool's style: one lower-case clause of
+// the hint line.
 QString problemOf(const QCommandLineParser& parser)
 {
     QString text = parser.errorText();
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
+    if (!text.isEmpty())
+        text[0] = text.at(0).toLower();
     return text;
 }
 
@@ -173,8 +195,12 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     parser.addOptions(command.options);
     parser.addOption(help);
     QStringList commandLine{QStringLiteral("oxerr")};
-    commandLine += command.takesNegativeNumbers ? protectNegativeNumbers(arguments, command.options)
-                                                : arguments;
+    QStringList given = arguments;
+    QStringList warningOptions;
+    if (command.takesWarningOptions)
+        warningOptions = takeWarningOptions(given);
+    commandLine +=
+        command.takesNegativeNumbers ? protectNegativeNumbers(given, command.options) : given;
     if (!parser.parse(commandLine))
         return console.usageError(command.name, problemOf(parser));
     if (parser.isSet(help)) {
@@ -188,7 +214,7 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     if (command.minArguments == 0 && !positional.isEmpty())
         return console.usageError(
             command.name, QStringLiteral("unexpected argument '%1'").arg(positional.first()));
-    return runStoppable(command, Invocation{parser, positional}, console);
+    return runStoppable(command, Invocation{parser, positional, warningOptions}, console);
 }
 
 } // namespace

@@ -20,7 +20,8 @@ namespace {
 bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& hasErrors,
                    Console& console)
 {
-    if (input.holdsCompiledCatalogue()) {
+    // A file without markers is told as a header, the same way everywhere.
+    if (input.isCompiledContainer()) {
         QString message;
         hasErrors = !converter.parseBinaryFile(input.displayName(), message);
         if (hasErrors)
@@ -31,7 +32,7 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
     diagnosis.report(console, input.displayName(), false, false);
     hasErrors = diagnosis.hasErrors();
     // A header that opens is shown with whatever the parser filed.
-    return diagnosis.opened;
+    return diagnosis.opened && diagnosis.annotated();
 }
 
 Status run(const Invocation& invocation, Console& console)
