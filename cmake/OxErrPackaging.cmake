@@ -2,6 +2,9 @@
 #   runtime      liboxerr<SOVERSION>  the shared library
 #   development  liboxerr-dev         headers, link name, CMake package, oxerr.pc
 #   tools        oxerr-tools          the oxerr tool and oxerr(1)
+#   translations liboxerrtranslations<SOVERSION>  the translation library
+#   translationsdev liboxerrtranslations-dev      its header, link name and
+#                                       the CMake package's component
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr, so that the libraries go to
 # Debian's multiarch directory, build, then run cpack in the build tree.
 # Dependencies on Debian's packages (Qt 5, the C++ run-time) are found by
@@ -19,7 +22,7 @@ set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime development tools)
+set(CPACK_COMPONENTS_ALL runtime development tools translations translationsdev)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -57,5 +60,27 @@ string(CONCAT CPACK_COMPONENT_TOOLS_DESCRIPTION
     "error catalogues of the Corvane HMI suite (oxerr tool)\n"
     "The oxerr command: compiles error headers into catalogue files, turns them\n"
     "back into headers, checks headers and looks up error codes.")
+
+# The translation library links liboxerr of this build, which no installed
+# package provides yet: dpkg-shlibdeps finds it in the build tree, and the
+# dependency on its package comes from the component's.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src)
+set(CPACK_DEBIAN_TRANSLATIONS_PACKAGE_NAME liboxerrtranslations${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_TRANSLATIONS_PACKAGE_SECTION libs)
+set(CPACK_COMPONENT_TRANSLATIONS_DEPENDS runtime)
+string(CONCAT CPACK_COMPONENT_TRANSLATIONS_DESCRIPTION
+    "error catalogues of the Corvane HMI suite (translated texts)\n"
+    "Answers the texts of error codes in the operator's language, from the Qt\n"
+    "translation files (*.qm) installed beside the compiled catalogues.")
+set(CPACK_DEBIAN_TRANSLATIONS_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/cmake/debian/triggers)
+set(CPACK_DEBIAN_TRANSLATIONS_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_DEBIAN_TRANSLATIONSDEV_PACKAGE_NAME liboxerrtranslations-dev)
+set(CPACK_DEBIAN_TRANSLATIONSDEV_PACKAGE_SECTION libdevel)
+set(CPACK_COMPONENT_TRANSLATIONSDEV_DEPENDS translations development)
+string(CONCAT CPACK_COMPONENT_TRANSLATIONSDEV_DESCRIPTION
+    "error catalogues of the Corvane HMI suite (translation development files)\n"
+    "The header oxerr/oxerrtranslations.h and the target OxErr::translations of\n"
+    "the CMake package OxErr (find_package(OxErr COMPONENTS translations)).")
 
 include(CPack)

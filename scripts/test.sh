@@ -30,8 +30,10 @@ fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
+# qttools5-dev-tools: Qt's lrelease and lconvert, which the translation tests
+# run; qttools5-dev: their CMake package Qt5LinguistTools (about 10 MB).
 scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
-    dpkg-dev file pkgconf man-db
+    dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev
 
 configure() {
     local dir=$1

@@ -374,8 +374,9 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("help command")
         << QStringList{"help", "lookup"} << none << none
-        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--json] CODE...",
-                       "--base <DIR>", "--appl <DIR>", "--json"})
+        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--language LANG] "
+                       "[--json] CODE...",
+                       "--base <DIR>", "--appl <DIR>", "--language <LANG>", "--json"})
         << Nothing << 0 << none;
     QTest::newRow("help help") << QStringList{"help", "help"} << none << none
                                << exactly("Usage: oxerr help [COMMAND]\n\nShow the commands of "
