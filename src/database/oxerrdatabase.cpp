@@ -4,11 +4,13 @@
 #include "../model/oxerrnothrow.h"
 #include "oxerrmodulecache.h"
 
+#include <new>
+
 namespace {
 
 void release(OxErrModuleCache* cache)
 {
-    if (!cache->references.deref())
+    if (cache && !cache->references.deref())
         delete cache;
 }
 
@@ -40,9 +42,12 @@ OxErrMap entriesOf(const OxErrModuleStore* module, const OxErrModuleStore::SubMo
 
 // Runs a question; when memory runs out on the way (the cache may then hold a
 // module whose code index is not complete) the cache is emptied and the
-// answer is the one for a module that is not available.
+// answer is the one for a module that is not available. A database that got
+// no memory for its cache at all answers so every question.
 template <typename Question> auto answer(OxErrModuleCache* cache, Question question)
 {
+    if (!cache)
+        return decltype(question())();
     return oxErrNoThrow(question, [cache] {
         cache->clear();
         return decltype(question())();
@@ -51,17 +56,21 @@ template <typename Question> auto answer(OxErrModuleCache* cache, Question quest
 
 } // namespace
 
-OxErrDataBase::OxErrDataBase() : moduleCache(new OxErrModuleCache) {}
+// No exception leaves the constructor either: without memory for the cache
+// the database answers as one without modules.
+OxErrDataBase::OxErrDataBase() : moduleCache(new (std::nothrow) OxErrModuleCache) {}
 
 OxErrDataBase::OxErrDataBase(const OxErrDataBase& other) : moduleCache(other.moduleCache)
 {
-    moduleCache->references.ref();
+    if (moduleCache)
+        moduleCache->references.ref();
 }
 
 OxErrDataBase& OxErrDataBase::operator=(const OxErrDataBase& other)
 {
     // Take the new reference first, so that self-assignment keeps the cache.
-    other.moduleCache->references.ref();
+    if (other.moduleCache)
+        other.moduleCache->references.ref();
     release(moduleCache);
     moduleCache = other.moduleCache;
     return *this;

@@ -8,6 +8,7 @@
 // and decompile are run against every kind of target.
 
 #include "header/oxerrparseraccess.h"
+#include "oxerrtestfiles.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -17,8 +18,16 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <atomic>
+#include <csignal>
 #include <cstring>
+#include <thread>
 
+#ifdef Q_OS_LINUX
+#include <sys/inotify.h>
+
+#include <poll.h>
+#endif
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -153,6 +162,13 @@ private slots:
     void specialTargetsAreRefused();
     void replacementKeepsPermissions_data();
     void replacementKeepsPermissions();
+    void linksSwappedInDuringSavesAreNotWrittenThrough_data();
+    void linksSwappedInDuringSavesAreNotWrittenThrough();
+    void listTargetsAreRefused_data();
+    void listTargetsAreRefused();
+    void signalsRemoveTemporaryFiles_data();
+    void signalsRemoveTemporaryFiles();
+    void staleTemporaryFilesAreReported();
     void toolRefusesControlCharactersInBaseNames_data();
     void toolRefusesControlCharactersInBaseNames();
     void toolReportsAFileSizeLimit_data();
@@ -162,7 +178,7 @@ private:
     QString path(const QString& relative) const { return m_root.filePath(relative); }
     QString targetName(Writer writer) const;
     Outcome write(Writer writer, rlim_t fileSizeLimit = 0);
-    Outcome runTool(const QStringList& arguments, rlim_t fileSizeLimit = 0);
+    Outcome runTool(const QStringList& arguments, rlim_t fileSizeLimit = 0, int timeout = 60000);
 
     QTemporaryDir m_root;
 };
@@ -191,15 +207,18 @@ QString TestSaveTargets::targetName(Writer writer) const
                                                                          : HeaderName;
 }
 
-Outcome TestSaveTargets::runTool(const QStringList& arguments, rlim_t fileSizeLimit)
+Outcome TestSaveTargets::runTool(const QStringList& arguments, rlim_t fileSizeLimit, int timeout)
 {
 #ifdef OXERR_TOOL_PATH
     LimitedProcess process;
     process.fileSizeLimit = fileSizeLimit;
     process.setWorkingDirectory(m_root.path());
     process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(timeout)) {
+        process.kill();
+        process.waitForFinished();
         return Outcome{false, QStringLiteral("the tool did not finish")};
+    }
     if (process.exitStatus() != QProcess::NormalExit)
         return Outcome{false, QStringLiteral("the tool crashed")};
     const QString err = QString::fromUtf8(process.readAllStandardError());
@@ -209,6 +228,7 @@ Outcome TestSaveTargets::runTool(const QStringList& arguments, rlim_t fileSizeLi
 #else
     Q_UNUSED(arguments)
     Q_UNUSED(fileSizeLimit)
+    Q_UNUSED(timeout)
     QSKIP("the tool is not built");
     return Outcome{};
 #endif
@@ -353,20 +373,35 @@ void TestSaveTargets::replacementKeepsPermissions_data()
 {
     QTest::addColumn<Writer>("writer");
     QTest::addColumn<int>("existingMode"); // 0: no file before
+    QTest::addColumn<bool>("othersFile");  // the existing file belongs to another user
 
-    QTest::newRow("saveBinaryFile, new file") << Writer::SaveBinaryFile << 0;
-    QTest::newRow("saveBinaryFile, file of mode 0640") << Writer::SaveBinaryFile << 0640;
-    QTest::newRow("saveHeaderFile, new file") << Writer::SaveHeaderFile << 0;
-    QTest::newRow("saveHeaderFile, file of mode 0604") << Writer::SaveHeaderFile << 0604;
+    QTest::newRow("saveBinaryFile, new file") << Writer::SaveBinaryFile << 0 << false;
+    QTest::newRow("saveBinaryFile, file of mode 0640") << Writer::SaveBinaryFile << 0640 << false;
+    QTest::newRow("saveHeaderFile, new file") << Writer::SaveHeaderFile << 0 << false;
+    QTest::newRow("saveHeaderFile, file of mode 0604") << Writer::SaveHeaderFile << 0604 << false;
+    for (const auto& writer : {std::make_pair("saveBinaryFile", Writer::SaveBinaryFile),
+                               std::make_pair("saveHeaderFile", Writer::SaveHeaderFile),
+                               std::make_pair("compile", Writer::Compile),
+                               std::make_pair("decompile", Writer::Decompile)}) {
+        QTest::addRow("%s, another user's file of mode 0666", writer.first)
+            << writer.second << 0666 << true;
+        QTest::addRow("%s, another user's file of mode 0600", writer.first)
+            << writer.second << 0600 << true;
+    }
 }
 
-// A regular file is replaced by the new one, which keeps its mode; a new file
-// gets the mode any new file gets (0666 less the umask), as before the
-// writes went through a stand-in.
+// A regular file is replaced by the new one, which keeps its mode when the
+// file was the caller's own; a new file, and one that belonged to another
+// user, get the mode any new file gets (0666 less the umask): the mode of a
+// file someone else put there is no choice of the caller's.
 void TestSaveTargets::replacementKeepsPermissions()
 {
     QFETCH(Writer, writer);
     QFETCH(int, existingMode);
+    QFETCH(bool, othersFile);
+
+    if (othersFile && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
 
     const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
     const mode_t mask = ::umask(022);
@@ -377,18 +412,198 @@ void TestSaveTargets::replacementKeepsPermissions()
         old.write("old");
         old.close();
         QCOMPARE(::chmod(QFile::encodeName(targetPath).constData(), mode_t(existingMode)), 0);
+        if (othersFile)
+            QCOMPARE(::chown(QFile::encodeName(targetPath).constData(), 65534, 65534), 0);
     }
     const Outcome outcome = write(writer);
     QVERIFY2(outcome.succeeded, qPrintable(outcome.message));
     struct stat status;
     QCOMPARE(::lstat(QFile::encodeName(targetPath).constData(), &status), 0);
     QVERIFY(S_ISREG(status.st_mode));
-    const int expectedMode = existingMode ? existingMode : int(0666 & ~mask);
+    QCOMPARE(status.st_uid, ::geteuid());
+    const int expectedMode = existingMode && !othersFile ? existingMode : int(0666 & ~mask);
     QCOMPARE(int(status.st_mode & 07777), expectedMode);
     QCOMPARE(QDir(path(QStringLiteral("out")))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{targetName(writer)});
     QVERIFY(describe(targetPath) != OldBytes);
+}
+
+void TestSaveTargets::linksSwappedInDuringSavesAreNotWrittenThrough_data()
+{
+    QTest::addColumn<Writer>("writer");
+
+    QTest::newRow("saveBinaryFile") << Writer::SaveBinaryFile;
+    QTest::newRow("saveHeaderFile") << Writer::SaveHeaderFile;
+}
+
+// Another user who may write the output folder renames a link to a file of
+// the caller's outside it over each stand-in the moment it is created. The
+// saves write through the descriptor that created the stand-in, so the file
+// outside keeps its bytes and its mode, however the race goes.
+void TestSaveTargets::linksSwappedInDuringSavesAreNotWrittenThrough()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the race is driven by inotify, which only Linux has");
+#else
+    QFETCH(Writer, writer);
+
+    const QString victim = path(QStringLiteral("outside/victim"));
+    QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    const QByteArray out = QFile::encodeName(path(QStringLiteral("out")));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, out.constData(), IN_CREATE) >= 0);
+    std::atomic<bool> stop{false};
+    std::atomic<int> swapped{0};
+    std::thread attacker([&] {
+        const QByteArray link = out + "/.swap";
+        const QByteArray target = QFile::encodeName(victim);
+        alignas(inotify_event) char events[4096];
+        while (!stop.load()) {
+            pollfd ready{watch, POLLIN, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            const ssize_t got = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->len == 0 || std::strncmp(event->name, ".oxerr-", 7) != 0 ||
+                    std::strlen(event->name) != 27)
+                    continue;
+                ::unlink(link.constData());
+                if (::symlink(target.constData(), link.constData()) == 0 &&
+                    ::rename(link.constData(), (out + '/' + event->name).constData()) == 0)
+                    ++swapped;
+            }
+        }
+    });
+    const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
+    for (int run = 0; run < 200; ++run) {
+        // The target exists, so a save also sets the stand-in's mode.
+        QFile::remove(targetPath);
+        QVERIFY(OxErrTest::writeFile(targetPath, "old"));
+        QCOMPARE(::chmod(QFile::encodeName(targetPath).constData(), 0640), 0);
+        write(writer);
+    }
+    stop.store(true);
+    attacker.join();
+    ::close(watch);
+    QVERIFY(swapped.load() > 0);
+    QCOMPARE(describe(victim),
+             QStringLiteral("file of ") + QString::fromLatin1(OutsideBytes.toHex()));
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(victim).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0600);
+    QCOMPARE(describeTree(path(QStringLiteral("outside"))),
+             QStringLiteral("victim: file of ") + QString::fromLatin1(OutsideBytes.toHex()));
+#endif
+}
+
+void TestSaveTargets::listTargetsAreRefused_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<QString>("refusal");
+
+    QTest::newRow("link to a file outside") << Target::LinkToFileOutside << "it is a symbolic link";
+    QTest::newRow("dangling link") << Target::DanglingLink << "it is a symbolic link";
+    QTest::newRow("FIFO") << Target::Fifo << "it is a FIFO";
+    QTest::newRow("directory") << Target::Directory << "it is a directory";
+}
+
+// The list of --list is written as the catalogues are: what stands at its
+// path is refused, never followed or waited on, and nothing is compiled.
+void TestSaveTargets::listTargetsAreRefused()
+{
+    QFETCH(Target, target);
+    QFETCH(QString, refusal);
+
+    const QString listPath = path(QStringLiteral("out/written"));
+    switch (target) {
+    case Target::LinkToFileOutside:
+        QVERIFY(QFile::link(path(QStringLiteral("outside/victim")), listPath));
+        break;
+    case Target::DanglingLink:
+        QVERIFY(QFile::link(path(QStringLiteral("outside/created")), listPath));
+        break;
+    case Target::Fifo:
+        QCOMPARE(::mkfifo(QFile::encodeName(listPath).constData(), 0600), 0);
+        break;
+    default:
+        QVERIFY(QDir().mkdir(listPath));
+        break;
+    }
+    const QString before = describeTree(m_root.path());
+    const Outcome outcome =
+        runTool({QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"),
+                 QStringLiteral("--list"), QStringLiteral("out/written"), ExampleHeader},
+                0, 20000);
+    QCOMPARE(outcome.message,
+             QStringLiteral("exit 1: oxerr: cannot write the list of written files 'out/written': "
+                            "%1\n")
+                 .arg(refusal));
+    QCOMPARE(describeTree(m_root.path()), before);
+}
+
+void TestSaveTargets::signalsRemoveTemporaryFiles_data()
+{
+    QTest::addColumn<int>("signal");
+
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+// A compile stopped by a signal while it waits for a header on standard
+// input leaves the catalogue it finished and the list of the earlier run as
+// they are, and no temporary file.
+void TestSaveTargets::signalsRemoveTemporaryFiles()
+{
+#ifndef OXERR_TOOL_PATH
+    QSKIP("the tool is not built");
+#else
+    QFETCH(int, signal);
+
+    const QString listPath = path(QStringLiteral("out/written"));
+    QVERIFY(OxErrTest::writeFile(listPath, "out/0x00600000.err\n"));
+    QProcess process;
+    process.setWorkingDirectory(m_root.path());
+    process.start(QStringLiteral(OXERR_TOOL_PATH),
+                  {QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"),
+                   QStringLiteral("--list"), QStringLiteral("out/written"), ExampleHeader,
+                   QStringLiteral("-")});
+    QVERIFY(process.waitForStarted());
+    const QString catalogue = path(QStringLiteral("out/") + CompiledName);
+    for (int wait = 0; wait < 600 && !QFileInfo::exists(catalogue); ++wait)
+        QTest::qWait(50);
+    QVERIFY(QFileInfo::exists(catalogue));
+    // The tool now reads standard input, which stays open.
+    QTest::qWait(100);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(QDir(path(QStringLiteral("out")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{CompiledName, QStringLiteral("written")}));
+    QCOMPARE(OxErrTest::readFile(listPath), QByteArray("out/0x00600000.err\n"));
+#endif
+}
+
+// A temporary file of a save that was killed is named by the next compile
+// into the folder; files that merely look alike are not.
+void TestSaveTargets::staleTemporaryFilesAreReported()
+{
+    const QString stale = QStringLiteral("out/.oxerr-0123456789abcdef.tmp");
+    QVERIFY(OxErrTest::writeFile(path(stale), ""));
+    QVERIFY(OxErrTest::writeFile(path(QStringLiteral("out/.oxerr-0123456789ABCDEF.tmp")), ""));
+    QVERIFY(OxErrTest::writeFile(path(QStringLiteral("out/.oxerr-01234567.tmp")), ""));
+    const Outcome outcome = runTool(
+        {QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"), ExampleHeader});
+    QVERIFY2(outcome.succeeded, qPrintable(outcome.message));
+    QCOMPARE(outcome.message,
+             stale +
+                 QStringLiteral(": warning: a temporary file left by an interrupted save; remove "
+                                "it unless another oxerr run is writing into this folder\n"
+                                "oxerr compile: 1 header compiled, 0 failed (1 warning)\n"));
 }
 
 void TestSaveTargets::toolRefusesControlCharactersInBaseNames_data()

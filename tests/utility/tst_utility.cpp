@@ -5,11 +5,16 @@
 #include <oxhmifileaccessqt.h>
 
 #include "oxerrtestfiles.h"
+#include "oxerrtestnoblock.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -35,7 +40,8 @@ private slots:
     void containerRefused_data();
     void containerRefused();
     void openModes();
-    void writeNotClosedKeepsTarget();
+    void readingRefusesWhatIsNoRegularFile_data();
+    void readingRefusesWhatIsNoRegularFile();
 
     void searchFile_data();
     void searchFile();
@@ -87,8 +93,6 @@ void TestUtility::containerLayout()
         file.minorVersion(0);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.dataStream() << qint32(0x01020304);
-        // Nothing replaces the target before close.
-        QVERIFY(!QFile::exists(path));
         file.close();
         QVERIFY(file.closeSucceeded());
     }
@@ -172,19 +176,43 @@ void TestUtility::openModes()
     QVERIFY(!retry.open(QIODevice::ReadOnly));
 }
 
-void TestUtility::writeNotClosedKeepsTarget()
+void TestUtility::readingRefusesWhatIsNoRegularFile_data()
 {
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("link to a FIFO") << QStringLiteral("link to fifo");
+    QTest::newRow("character device") << QStringLiteral("device");
+    QTest::newRow("directory") << QStringLiteral("directory");
+}
+
+// Opening for reading never waits: a FIFO without a writer, also behind a
+// link, is refused at once like any other file that is not regular.
+void TestUtility::readingRefusesWhatIsNoRegularFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no FIFOs in its directories");
+#else
+    QFETCH(QString, kind);
+
     QTemporaryDir work;
-    const QString path = work.filePath(QStringLiteral("kept.bin"));
-    QVERIFY(writeFile(path, bytesFromHex(ExampleFile)));
-    {
-        OxHmiBinaryFile file(path, "new");
-        file.fileType(7);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.dataStream() << qint32(42);
+    const QString fifo = work.filePath(QStringLiteral("fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString path = fifo;
+    if (kind == QLatin1String("link to fifo")) {
+        path = work.filePath(QStringLiteral("0x00300000.err"));
+        QVERIFY(QFile::link(fifo, path));
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/null");
+    } else if (kind == QLatin1String("directory")) {
+        path = work.path();
     }
-    QCOMPARE(readFile(path).toHex(' '), bytesFromHex(ExampleFile).toHex(' '));
-    QCOMPARE(QDir(work.path()).entryList(QDir::Files), QStringList{QStringLiteral("kept.bin")});
+    const auto refused = [&] {
+        OxHmiBinaryFile file(path, "id");
+        return !file.open(QIODevice::ReadOnly);
+    };
+    QCOMPARE(OxErrTest::runWithoutBlocking(refused), OxErrTest::ChildEnd::Passed);
+#endif
 }
 
 void TestUtility::searchFile_data()

@@ -4,6 +4,7 @@
 #include "oxerrtestfiles.h"
 #include "utility/oxerrcontainerfile.h"
 #include "utility/oxerrfilelocations.h"
+#include "utility/oxerrfilereplacement.h"
 
 #include <QtCore/QDataStream>
 #include <QtCore/QDir>
@@ -18,6 +19,8 @@ private slots:
     void containerKeepsCallersValues_data();
     void containerKeepsCallersValues();
     void containerInMissingDirectoryIsNotOpened();
+    void replacementNotCommittedKeepsTarget();
+    void replacementWritesThroughItsDescriptor();
     void locationsListByCallersWildcard();
     void locationsSearchByName();
 };
@@ -70,6 +73,55 @@ void TestUtilitySeam::containerInMissingDirectoryIsNotOpened()
     OxErrContainerFile reader(path);
     QVERIFY(!reader.openForReading());
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// A container written into a replacement that is never committed leaves the
+// target as it was and no stand-in behind.
+void TestUtilitySeam::replacementNotCommittedKeepsTarget()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kept.bin"));
+    QVERIFY(OxErrTest::writeFile(path, "old"));
+    {
+        OxErrFileReplacement replacement(path);
+        QVERIFY(replacement.begin());
+        OxErrContainerFile file(replacement.descriptorPath());
+        QVERIFY(file.openForWriting(7, 1, 0));
+        file.dataStream() << qint32(42);
+        QVERIFY(file.close());
+    }
+    QCOMPARE(OxErrTest::readFile(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("kept.bin")});
+}
+
+// What is written reaches the stand-in created by begin(), also when its
+// directory entry has been renamed away in between: the writer holds the
+// file, not its name.
+void TestUtilitySeam::replacementWritesThroughItsDescriptor()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("new.bin"));
+    OxErrFileReplacement replacement(path);
+    QVERIFY(replacement.begin());
+    const QStringList standIns = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(standIns.size(), 1);
+    QVERIFY(OxErrFileReplacement::isStandInName(standIns.first()));
+    const QString moved = dir.filePath(QStringLiteral("moved"));
+    QVERIFY(QFile::rename(dir.filePath(standIns.first()), moved));
+    QVERIFY(OxErrTest::writeFile(dir.filePath(standIns.first()), "someone else's"));
+    {
+        OxErrContainerFile file(replacement.descriptorPath());
+        QVERIFY(file.openForWriting(7, 1, 0));
+        file.dataStream() << qint32(42);
+        QVERIFY(file.close());
+    }
+    QCOMPARE(OxErrTest::readFile(dir.filePath(standIns.first())), QByteArray("someone else's"));
+    OxErrContainerFile reader(moved);
+    QVERIFY(reader.openForReading());
+    QCOMPARE(reader.fileType(), 7);
 }
 
 void TestUtilitySeam::locationsListByCallersWildcard()

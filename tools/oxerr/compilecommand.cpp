@@ -8,10 +8,12 @@
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
+#include "utility/oxerrfilereplacement.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
 #include <QtCore/QHash>
 
 namespace OxErrTool {
@@ -62,6 +64,20 @@ bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run
     return true;
 }
 
+// A save killed by SIGKILL (or a power cut) cannot remove its temporary
+// file; the next compile into the folder names what it finds of them.
+void reportStaleStandIns(const QString& directory, Console& console)
+{
+    const QDir dir(directory.isNull() ? QStringLiteral(".") : directory);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (OxErrFileReplacement::isStandInName(name))
+            console.diagnostic(outputPath(directory, name), 0, QStringLiteral("warning"),
+                               QStringLiteral("a temporary file left by an interrupted save; "
+                                              "remove it unless another oxerr run is writing "
+                                              "into this folder"));
+    }
+}
+
 QString countOf(int n, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -70,8 +86,10 @@ QString countOf(int n, const char* one, const char* many)
 Status runCompile(const Invocation& invocation, Console& console)
 {
     Run run;
-    if (!outputDirectory(invocation.options, console, run.directory) ||
-        !run.list.open(invocation.options, console))
+    if (!outputDirectory(invocation.options, console, run.directory))
+        return InputError;
+    reportStaleStandIns(run.directory, console);
+    if (!run.list.open(invocation.options, console))
         return InputError;
     run.quiet = invocation.options.isSet(QuietOption);
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);

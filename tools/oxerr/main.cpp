@@ -1,9 +1,26 @@
 #include "command.h"
 #include "console.h"
 
+#include "utility/oxerrstandins.h"
+
 #include <QtCore/QCoreApplication>
 
 #include <csignal>
+
+namespace {
+
+#ifndef Q_OS_WIN
+// Interrupted or asked to stop, the tool removes the temporary files of the
+// saves it is writing, then ends as the signal would have ended it.
+extern "C" void endBySignal(int signal)
+{
+    OxErrStandIns::removeAll();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+#endif
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -11,6 +28,13 @@ int main(int argc, char* argv[])
     // A file-size limit then fails the write, which the tool reports,
     // instead of ending it without a word.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
+#ifndef Q_OS_WIN
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored by whoever started the tool stays ignored.
+        if (std::signal(signal, endBySignal) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
+    }
 #endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("oxerr"));

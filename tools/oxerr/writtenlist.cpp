@@ -4,16 +4,23 @@
 
 #include <QtCore/QCommandLineParser>
 
+#include <cerrno>
+
 namespace OxErrTool {
 namespace {
 
 const QString ListOption = QStringLiteral("list");
 
-bool cannotWrite(const QFile& file, Console& console)
+bool cannotWrite(const QString& path, const QString& reason, Console& console)
 {
-    console.message(QStringLiteral("cannot write the list of written files '%1': %2")
-                        .arg(file.fileName(), file.errorString()));
+    console.message(
+        QStringLiteral("cannot write the list of written files '%1': %2").arg(path, reason));
     return false;
+}
+
+QString systemReason()
+{
+    return errno != 0 ? qt_error_string(errno) : QStringLiteral("it could not be written");
 }
 
 } // namespace
@@ -30,29 +37,38 @@ bool WrittenList::open(const QCommandLineParser& options, Console& console)
 {
     if (!options.isSet(ListOption))
         return true;
-    m_file.setFileName(options.value(ListOption));
-    if (m_file.fileName().isEmpty() ||
-        !m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return cannotWrite(m_file, console);
+    m_path = options.value(ListOption);
+    if (m_path.isEmpty())
+        return cannotWrite(m_path, QStringLiteral("no file name given"), console);
+    m_replacement.reset(new OxErrFileReplacement(m_path));
+    const QString refusal = m_replacement->refusal();
+    if (!refusal.isNull()) {
+        m_replacement.reset();
+        return cannotWrite(m_path, refusal, console);
+    }
+    errno = 0;
+    if (!m_replacement->begin()) {
+        m_replacement.reset();
+        return cannotWrite(m_path, systemReason(), console);
+    }
     return true;
 }
 
 void WrittenList::add(const QString& path)
 {
-    if (!m_file.isOpen())
-        return;
-    m_file.write(QFile::encodeName(path) + '\n');
-    m_file.flush();
+    if (m_replacement)
+        m_replacement->device().write(QFile::encodeName(path) + '\n');
 }
 
 bool WrittenList::close(Console& console)
 {
-    if (!m_file.isOpen())
+    if (!m_replacement)
         return true;
-    const bool complete = m_file.error() == QFileDevice::NoError && m_file.flush();
-    m_file.close();
-    if (!complete || m_file.error() != QFileDevice::NoError)
-        return cannotWrite(m_file, console);
+    errno = 0;
+    const bool written = m_replacement->commit();
+    m_replacement.reset();
+    if (!written)
+        return cannotWrite(m_path, systemReason(), console);
     return true;
 }
 

@@ -19,9 +19,9 @@ QT_END_NAMESPACE
 /// (big-endian, QDataStream::Qt_4_8).
 ///
 /// Use: construct; for writing set the three values; open(); on success
-/// dataStream(), then close(). Writing goes to a temporary file beside the
-/// target, which replaces the target only when close() finds everything
-/// written; closeSucceeded() tells whether it did.
+/// dataStream(), then close(). Writing creates or truncates the file at the
+/// path and writes it in place; closeSucceeded() tells whether every byte
+/// reached it. Reading opens only a regular file, and never waits on a FIFO.
 class OXHMIUTILITIES_EXPORT OxHmiBinaryFile
 {
 public:
@@ -37,7 +37,8 @@ public:
     void majorVersion(int version);
     void minorVersion(int version);
 
-    /// QIODevice::ReadOnly: reads and checks the container header.
+    /// QIODevice::ReadOnly: reads and checks the container header; anything
+    /// but a regular file (a FIFO, a device, a directory) is not opened.
     /// QIODevice::WriteOnly: starts a new file with the values set.
     /// Any other mode, a missing or damaged header, or an I/O error: false.
     virtual bool open(QIODevice::OpenMode mode);
@@ -54,8 +55,8 @@ public:
     /// The path passed to the constructor.
     QString fileName() const;
 
-    /// Completes the file. For writing: replaces the target when every byte
-    /// was written, else leaves it untouched.
+    /// Completes the file. For writing: flushes and closes it;
+    /// closeSucceeded() tells whether every byte was written.
     virtual void close();
 
     /// Whether the last close() completed the file (for reading: always).

@@ -1,9 +1,15 @@
 #include "oxhmibinaryfile.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QSaveFile>
 
 #include <cstring>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -22,6 +28,33 @@ void setUpStream(QDataStream& stream, QIODevice* device)
     stream.setVersion(QDataStream::Qt_4_8);
 }
 
+// Opens path for reading without ever blocking: a FIFO (or a link to one),
+// which would wait for a writer, and any other file that is not regular are
+// not opened. Checked on the descriptor that is then read, so a file renamed
+// in between cannot slip in.
+bool openRegularFile(QFile& file, const QString& path)
+{
+#ifdef Q_OS_WIN
+    // Windows keeps pipes and devices out of the directories a path names.
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+#else
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status;
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags == -1 ||
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return false;
+    }
+    return true;
+#endif
+}
+
 } // namespace
 
 OxHmiBinaryFile::OxHmiBinaryFile(const QString& fileName, const char* identification)
@@ -31,8 +64,6 @@ OxHmiBinaryFile::OxHmiBinaryFile(const QString& fileName, const char* identifica
 
 OxHmiBinaryFile::~OxHmiBinaryFile()
 {
-    if (m_mode == QIODevice::WriteOnly)
-        static_cast<QSaveFile*>(m_device.get())->cancelWriting();
     m_stream.setDevice(nullptr);
 }
 
@@ -84,7 +115,9 @@ bool OxHmiBinaryFile::open(QIODevice::OpenMode mode)
     m_closeSucceeded = false;
 
     if (mode == QIODevice::WriteOnly) {
-        auto file = std::make_unique<QSaveFile>(m_fileName);
+        // Written in place: the caller decides where (a file of its own that
+        // it renames over the target when close() succeeded).
+        auto file = std::make_unique<QFile>(m_fileName);
         if (!file->open(QIODevice::WriteOnly))
             return false;
         setUpStream(m_stream, file.get());
@@ -100,8 +133,8 @@ bool OxHmiBinaryFile::open(QIODevice::OpenMode mode)
 
     if (mode != QIODevice::ReadOnly)
         return false;
-    auto file = std::make_unique<QFile>(m_fileName);
-    if (!file->open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>();
+    if (!openRegularFile(*file, m_fileName))
         return false;
     setUpStream(m_stream, file.get());
     char magic[sizeof Magic] = {};
@@ -132,19 +165,13 @@ bool OxHmiBinaryFile::open(QIODevice::OpenMode mode)
 void OxHmiBinaryFile::close()
 {
     if (m_mode == QIODevice::WriteOnly) {
-        auto* file = static_cast<QSaveFile*>(m_device.get());
-        // QSaveFile::commit() of Qt 5 renames the temporary file over the
-        // target even when flushing its buffered bytes fails (a full disk, a
-        // file-size limit), which would replace a good file with a cut-off
-        // one. So the bytes are flushed here first, and any error cancels.
-        if (m_stream.status() != QDataStream::Ok || !file->flush() ||
-            file->error() != QFileDevice::NoError) {
-            file->cancelWriting();
-            file->commit();
-            m_closeSucceeded = false;
-        } else {
-            m_closeSucceeded = file->commit();
-        }
+        // Every buffered byte is flushed and checked, so a full disk or a
+        // file-size limit is reported.
+        m_device->flush();
+        m_closeSucceeded =
+            m_stream.status() == QDataStream::Ok && m_device->error() == QFileDevice::NoError;
+        m_device->close();
+        m_closeSucceeded = m_closeSucceeded && m_device->error() == QFileDevice::NoError;
     } else if (m_mode == QIODevice::ReadOnly) {
         m_device->close();
         m_closeSucceeded = true;
