@@ -171,20 +171,25 @@ step_i386() {
 }
 
 step_windows() {
-    local dir=$build/ci-windows root=$PWD/$build/i386-root mingw=i686-w64-mingw32
+    local dir=$build/ci-windows root=$PWD/$build/i386-root mingw=i686-w64-mingw32 imports
     scripts/install-deps.sh g++-mingw-w64-i686 binutils-mingw-w64-i686
     echo "== fetch $root"
     scripts/fetch-i386-qt.sh "$root"
     echo "== build $dir"
-    # The two DLLs only: the tests and the tool need a Windows Qt to run.
+    # The DLLs only: the tests and the tool need a Windows Qt to run.
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root"
-    cmake --build "$dir" -j"$jobs" --target oxerr
+    cmake --build "$dir" -j"$jobs" --target oxerr oxerr_translations
+    # oxerrtranslations.dll loads oxerr.dll and nothing of the build's own besides.
+    imports=$($mingw-objdump -p "$dir/src/translations/oxerrtranslations.dll")
+    if ! grep -q "DLL Name: oxerr.dll" <<<"$imports" || grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
+        echo "$dir/src/translations/oxerrtranslations.dll does not import from oxerr.dll alone" >&2
+        return 1
+    fi
     echo "== exports of $dir/src/oxerr.dll"
     bash tests/symbols/check-exports.sh pe $mingw-objdump "$dir/src/oxerr.dll" tests/symbols
     bash tests/symbols/check-dll.sh $mingw-objdump $mingw-nm $mingw-windres "$dir/src/oxerr.dll"
     # oxerr.dll loads the utility library's DLL, as it loads the maker's.
-    local imports
     imports=$($mingw-objdump -p "$dir/src/oxerr.dll")
     if ! grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
         echo "$dir/src/oxerr.dll does not import from oxhmiutilities.dll" >&2
