@@ -3,8 +3,9 @@
 # Usage: scripts/install-deps.sh [EXTRA-PACKAGE...]
 set -euo pipefail
 
-# help2man makes the manual page oxerr(1) from the tool's help.
-packages=(g++ make cmake qtbase5-dev qtbase5-dev-tools binutils help2man "$@")
+# help2man makes the manual page oxerr(1) from the tool's help, pandoc the page
+# oxerr-header(5) from docs/header-format.md.
+packages=(g++ make cmake qtbase5-dev qtbase5-dev-tools binutils help2man pandoc "$@")
 
 missing=()
 for p in "${packages[@]}"; do

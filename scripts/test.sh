@@ -2,9 +2,13 @@
 # Builds oxerr in every configuration CI checks and runs its tests there:
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
 #   normal    warnings as errors; the whole test suite
-#   packages  the Debian packages (CPack) of the normal build, unpacked with
-#             dpkg-deb -x into an empty root; the consumer project builds
-#             against that root alone; their fields and oxerr(1) are shown
+#   packages  the Debian packages (CPack) of the normal build: lintian (no
+#             error, no warning), each library's exported symbols against its
+#             symbols file (cmake/debian/*.symbols); unpacked with dpkg-deb -x
+#             into an empty root, the consumer project and the README's
+#             pkg-config line build against that root alone; oxerr(1) and
+#             oxerr-header(5) render with man -l without a warning and hold
+#             their sections
 #   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
 #   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
 #             bounded time on a copy of its committed corpus; a crash, a
@@ -19,6 +23,8 @@
 #             Qt5Core exports (the root of the i386 step); the DLL's export
 #             table, entry and version resource, and a consumer program
 #             built against the installed DLL (not run: no Windows Qt here)
+# Every step runs, also after one has failed; the last line names each step
+# with its result and time, and the total (exit status 1 if any failed).
 # Environment: OXERR_STEPS (default: all of the above, in this order),
 # OXERR_FUZZ_SECONDS (default 60, per fuzz target) and OXERR_BUILD_ROOT (the
 # folder of the build trees, default build).
@@ -68,6 +74,7 @@ step_normal() {
 
 step_packages() {
     local dir=$build/ci-normal root=$build/packages-root deb
+    scripts/install-deps.sh lintian
     echo "== packages of $dir"
     # Configured once only: each configure stamps a new build time into the
     # version text, and everything would be linked again.
@@ -81,15 +88,46 @@ step_packages() {
         dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends|Architecture):'
         dpkg-deb -x "$deb" "$root"
     done
-    echo "== man -l oxerr(1)"
-    MANWIDTH=80 MANPAGER=cat man -l "$root/usr/share/man/man1/oxerr.1.gz" >"$dir/packages/oxerr.1.txt"
-    head -n 12 "$dir/packages/oxerr.1.txt"
+    echo "== symbols files"
+    for deb in "$dir"/packages/*.deb; do
+        if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './shlibs'; then
+            bash cmake/debian/symbols.sh check "$deb" "cmake/debian/$(dpkg-deb -f "$deb" Package).symbols"
+        fi
+    done
+    echo "== lintian"
+    lintian --display-info --fail-on error,warning "$dir"/packages/*.deb
+    # Each page renders without a warning of man's and holds its sections.
+    local page text section
+    for page in man1/oxerr.1 man5/oxerr-header.5; do
+        echo "== man -l $page"
+        text=$dir/packages/$(basename $page).txt
+        MANWIDTH=80 MANPAGER=cat man --warnings -l "$root/usr/share/man/$page.gz" >"$text" \
+            2>"$text.warnings"
+        if [ -s "$text.warnings" ]; then
+            cat "$text.warnings"
+            echo "$page: man warns" >&2
+            return 1
+        fi
+        head -n 6 "$text"
+    done
+    for section in "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO" "HEADER FORMAT"; do
+        grep -qx "$section" "$dir/packages/oxerr.1.txt"
+    done
     grep -q 'oxerr compile \[-o DIR\]' "$dir/packages/oxerr.1.txt"
+    grep -q '^ *//\*\*ModuleCode:' "$dir/packages/oxerr.1.txt"
+    for section in MARKERS "PITFALLS, AND WHAT THE TOOL SAYS"; do
+        grep -qx "$section" "$dir/packages/oxerr-header.5.txt"
+    done
+    grep -q '^ *//\*\*ErrBeginSubModules' "$dir/packages/oxerr-header.5.txt"
+    # As a user opens it: by name, from the installed pages.
+    MANPATH="$root/usr/share/man" MANPAGER=cat man 5 oxerr-header | grep -q '//\*\*ModuleCode:HEX'
     echo "== consumer against $root"
     cmake -DPREFIX="$PWD/$root/usr" -DWORK_DIR="$PWD/$dir/packages/consumer" \
         -DPROJECT_DIR="$PWD/tests/consumer/project" -DEXAMPLE="$PWD/examples/axis_errors.h" \
         -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=c++ -DNM=nm \
         -P tests/consumer/run-consumer.cmake
+    echo "== the README's pkg-config build against $root"
+    bash tests/consumer/readme-pkgconfig.sh README.md "$root" "$dir/packages/readme"
 }
 
 step_sanitize() {
@@ -208,6 +246,28 @@ step_windows() {
     fi
 }
 
+# Each step runs in a subshell of its own with errexit, so that a failing step
+# ends there and the others still run; the last line sums them up.
+results=()
+failed=0
+started=$SECONDS
 for step in $steps; do
-    "step_$step"
+    step_start=$SECONDS
+    set +e
+    (
+        set -e
+        "step_$step"
+    )
+    status=$?
+    set -e
+    result=passed
+    if [ $status -ne 0 ]; then
+        result="FAILED ($status)"
+        failed=1
+    fi
+    results+=("$step $result $((SECONDS - step_start))s")
+    echo "== $step: $result"
 done
+summary=$(printf '%s, ' "${results[@]}")
+echo "== summary: ${summary%, }; total $((SECONDS - started))s: $([ $failed = 0 ] && echo "all passed" || echo "FAILED")"
+exit $failed

@@ -190,7 +190,7 @@ string(REPLACE "#define CONVEYOR_SUB_BELT 0x400\n"
        "#define CONVEYOR_SUB_BELT 0x400\n#define CONVEYOR_SUB_ROLLERS 0x800\n" broken
        "${original_conveyor}")
 file(WRITE ${conveyor} "${broken}")
-run_failing("build with an error" "${conveyor}:10: error: " ${CMAKE_COMMAND} --build ${build})
+run_failing("build with an error" "${conveyor}:10:9: error: " ${CMAKE_COMMAND} --build ${build})
 file(WRITE ${conveyor} "${original_conveyor}")
 run("build after the fix" ${CMAKE_COMMAND} --build ${build})
 expect_catalogues("build after the fix" 0x00600000.err 0x00700000.err)
@@ -220,7 +220,7 @@ if(PKG_CONFIG AND NOT TOOLCHAIN_FILE)
     run("pkg-config libdir" ${PKG_CONFIG} --variable=libdir oxerr)
     string(STRIP "${last_output}" pc_libdir)
     separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
-    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 -fPIC ${flags} ${project}/main.cpp
+    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 ${flags} ${project}/main.cpp
         -o ${WORK_DIR}/oxerr_consumer_pc ${pc_flags} -Wl,-rpath,${pc_libdir})
     run("run of the pkg-config build" ${WORK_DIR}/oxerr_consumer_pc ${EXAMPLE})
 endif()

@@ -71,6 +71,11 @@ QIODevice& InputFile::device()
     return m_regular ? static_cast<QIODevice&>(m_file) : m_buffer;
 }
 
+bool InputFile::isCompiledContainer() const
+{
+    return m_regular && OxErrHeaderFileParser().isErrorBinaryFile(m_argument);
+}
+
 bool InputFile::holdsCompiledCatalogue() const
 {
     if (!m_regular)

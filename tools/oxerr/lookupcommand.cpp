@@ -1,3 +1,4 @@
+#include "answerorigin.h"
 #include "cataloguesearch.h"
 #include "command.h"
 #include "console.h"
@@ -104,7 +105,7 @@ bool readCodes(QList<quint32>& codes, Console& console)
     return ok;
 }
 
-CodeAnswer ask(OxErrDataBase& database, quint32 code)
+CodeAnswer ask(OxErrDataBase& database, AnswerOrigin& origin, quint32 code)
 {
     const long value = OxErrCode::toLong(code);
     CodeAnswer answer;
@@ -114,12 +115,7 @@ CodeAnswer ask(OxErrDataBase& database, quint32 code)
     answer.subModuleSymbol = database.getSubModuleSymbol(value);
     answer.errorSymbol = database.getErrorSymbol(value);
     answer.errorText = database.getErrorText(value);
-    // The database falls back to the global sub-module when the code's own
-    // sub-module has no entry under the code's key.
-    answer.fromGlobalSubModule = answer.isKnown() &&
-                                 OxErrCode::subModuleKey(code) != OxErrCode::GlobalSubModuleKey &&
-                                 !database.queryErrorSymbols(value).contains(
-                                     OxErrCode::toLong(OxErrCode::lookupErrorKey(code)));
+    answer.fromGlobalSubModule = answer.isKnown() && origin.fromGlobalSubModule(code);
     return answer;
 }
 
@@ -160,16 +156,18 @@ Status run(const Invocation& invocation, Console& console)
 
     const bool json = wantsJson(invocation.options);
     OxErrDataBase database;
+    AnswerOrigin origin;
+    CatalogueSearch search;
     Status status = readable ? Success : InputError;
     QJsonArray answers;
     for (const quint32 code : qAsConst(codes)) {
-        CodeAnswer answer = ask(database, code);
+        CodeAnswer answer = ask(database, origin, code);
         if (!language.isNull() && answer.isKnown())
             translate(translations, language, answer);
         if (!answer.isKnown()) {
             status = InputError;
             const QString missing = answer.moduleName.isNull()
-                                        ? whyModuleIsMissing(OxErrCode::moduleCode(code))
+                                        ? search.whyModuleIsMissing(OxErrCode::moduleCode(code))
                                         : QString();
             if (!missing.isEmpty())
                 console.message(QStringLiteral("unknown code %1: %2").arg(hexCode(code), missing));

@@ -25,9 +25,12 @@ QString symbolText(const QString& symbol);
 /// A string as JSON: null for a null string.
 QJsonValue jsonText(const QString& text);
 
-/// The whole module: its fields and its sub-modules in key order, each with
-/// its entries in key order.
-QJsonObject moduleJson(const QString& file, const OxErrModule& module);
+class JsonStream;
+
+/// The whole module as one JSON object: its fields and its sub-modules in key
+/// order, each with its entries in key order. Written as it goes, so that a
+/// catalogue of any size costs no copy of itself.
+void writeModuleJson(JsonStream& json, const QString& file, const OxErrModule& module);
 void writeModuleListing(QTextStream& out, const QString& file, const OxErrModule& module);
 
 /// What the database answers about one code.
