@@ -17,9 +17,11 @@
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -1556,6 +1558,9 @@ void TestOxErrTool::namedPipe_data()
 // neither hang on a second open nor see it empty.
 void TestOxErrTool::namedPipe()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("not ported to Windows yet: the case needs a named pipe of CreateNamedPipe() there");
+#else
     QFETCH(QStringList, arguments);
     QFETCH(QString, header);
     QFETCH(int, status);
@@ -1595,6 +1600,7 @@ void TestOxErrTool::namedPipe()
     QStringList after = filesBelow(work.path());
     after.removeOne(QStringLiteral("pipe"));
     QCOMPARE(after, created);
+#endif
 }
 
 // decompile keeps a header that differs (it may be the hand-written source)
