@@ -17,9 +17,11 @@
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -444,8 +446,9 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("help command")
         << QStringList{"help", "lookup"} << none << none
-        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--json] CODE...",
-                       "--base <DIR>", "--appl <DIR>", "--json"})
+        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--language LANG] "
+                       "[--json] CODE...",
+                       "--base <DIR>", "--appl <DIR>", "--language <LANG>", "--json"})
         << Nothing << 0 << none;
     QTest::newRow("help help") << QStringList{"help", "help"} << none << none
                                << exactly("Usage: oxerr help [COMMAND]\n\nShow the commands of "
@@ -1695,6 +1698,9 @@ void TestOxErrTool::namedPipe_data()
 // neither hang on a second open nor see it empty.
 void TestOxErrTool::namedPipe()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("not ported to Windows yet: the case needs a named pipe of CreateNamedPipe() there");
+#else
     QFETCH(QStringList, arguments);
     QFETCH(QString, header);
     QFETCH(int, status);
@@ -1734,6 +1740,7 @@ void TestOxErrTool::namedPipe()
     QStringList after = filesBelow(work.path());
     after.removeOne(QStringLiteral("pipe"));
     QCOMPARE(after, created);
+#endif
 }
 
 // decompile keeps a header that differs (it may be the hand-written source)
