@@ -36,8 +36,10 @@ fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
+# qttools5-dev-tools: Qt's lrelease and lconvert, which the translation tests
+# run; qttools5-dev: their CMake package Qt5LinguistTools (about 10 MB).
 scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
-    dpkg-dev file pkgconf man-db
+    dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev
 
 configure() {
     local dir=$1
@@ -217,7 +219,7 @@ step_windows() {
     export WINEPREFIX=$PWD/$build/wine
     WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init >/dev/null 2>&1
     echo "== build $dir"
-    local dlls=$PWD/$dir/src:$PWD/$dir/platform/oxhmiutilities:$qt/bin
+    local dlls=$PWD/$dir/src:$PWD/$dir/src/translations:$PWD/$dir/platform/oxhmiutilities:$qt/bin
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_WINDOWS_QT="$qt" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$dlls"
@@ -230,6 +232,12 @@ step_windows() {
     imports=$($mingw-objdump -p "$dir/src/oxerr.dll")
     if ! grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
         echo "$dir/src/oxerr.dll does not import from oxhmiutilities.dll" >&2
+        return 1
+    fi
+    # oxerrtranslations.dll loads oxerr.dll and nothing else of the build's.
+    imports=$($mingw-objdump -p "$dir/src/translations/oxerrtranslations.dll")
+    if ! grep -q "DLL Name: oxerr.dll" <<<"$imports" || grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
+        echo "$dir/src/translations/oxerrtranslations.dll does not import from oxerr.dll alone" >&2
         return 1
     fi
     echo "== test $dir under Wine"

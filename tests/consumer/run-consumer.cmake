@@ -66,7 +66,8 @@ endforeach()
 file(GLOB_RECURSE installed_headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*)
 list(SORT installed_headers)
 set(expected_headers oxerr/oxerrdatabase.h oxerr/oxerrglobal.h oxerr/oxerrheaderfileparser.h
-                     oxerr/oxerrrecords.h oxerr/oxerrversion.h)
+                     oxerr/oxerrrecords.h oxerr/oxerrtranslations.h
+                     oxerr/oxerrtranslationsglobal.h oxerr/oxerrversion.h)
 if(NOT installed_headers STREQUAL expected_headers)
     message(FATAL_ERROR "install: headers ${installed_headers}, expected ${expected_headers}")
 endif()
