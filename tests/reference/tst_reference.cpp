@@ -98,6 +98,8 @@ private:
 void TestReference::initTestCase()
 {
     QVERIFY(m_work.isValid());
+    QVERIFY(
+        QFile::copy(OXERR_EXAMPLES_DIR "/plc_comm_errors.h", m_work.filePath("plc_comm_errors.h")));
     m_base = m_work.filePath("base");
     QVERIFY(QDir().mkpath(m_base));
     for (const QString& header :
@@ -283,7 +285,7 @@ void TestReference::annotateFollowsAPipe()
     qint64 written = 0;
     qint64 read = 0;
     const qint64 total = qint64(chunk.size()) * 80;
-    qint64 peakKiB = 0;
+    [[maybe_unused]] qint64 peakKiB = 0; // measured on Linux only
     while (written < total) {
         process.write(chunk);
         written += chunk.size();
@@ -573,8 +575,9 @@ void TestReference::commands_data()
         << QByteArray("oxerr find: --json and --format csv ask for two forms; give one (see "
                       "'oxerr help find')\n")
         << 2;
-    QTest::newRow("dump as CSV") << QStringList{"dump", "--format", "csv",
-                                                OXERR_EXAMPLES_DIR "/plc_comm_errors.h"}
+    // A name in the work directory: a Windows program under Wine reads no
+    // Unix path.
+    QTest::newRow("dump as CSV") << QStringList{"dump", "--format", "csv", "plc_comm_errors.h"}
                                  << QByteArray() << QByteArray() << 0;
     QTest::newRow("unknown format")
         << QStringList{"list", "--format", "xml"} << QByteArray()
