@@ -30,11 +30,14 @@ class OxErrPayloadCursor
 {
 public:
     OxErrPayloadCursor(const char* data, qsizetype size)
-        : m_position(reinterpret_cast<const uchar*>(data)), m_end(m_position + size)
+        : m_start(reinterpret_cast<const uchar*>(data)), m_position(m_start),
+          m_end(m_position + size)
     {
     }
 
     qsizetype remaining() const { return m_end - m_position; }
+    /// The bytes read so far.
+    qsizetype consumed() const { return m_position - m_start; }
 
     bool readNumber(quint32& value)
     {
@@ -68,6 +71,7 @@ public:
     }
 
 private:
+    const uchar* m_start;
     const uchar* m_position;
     const uchar* m_end;
 };
@@ -81,19 +85,32 @@ namespace OxErrPayload {
 constexpr qsizetype MinSubModuleBytes = 5 * 4;
 constexpr qsizetype MinEntryBytes = 4 * 4;
 
+/// Reads one entry (key, symbol, text, code) and hands it to sink.
+template <typename Sink> inline bool readEntry(OxErrPayloadCursor& in, Sink& sink)
+{
+    quint32 key = 0, code = 0;
+    OxErrPayloadString symbol, text;
+    if (!in.readNumber(key) || !in.readString(symbol) || !in.readString(text) ||
+        !in.readNumber(code))
+        return false;
+    return sink.entry(key, symbol, text, code);
+}
+
 } // namespace OxErrPayload
 
 /// Decodes one module from data, handing every field to sink in the order of
 /// the payload:
 ///   module(name, moduleCode, textContext, textFile, subModuleCount)
-///   subModule(key, name, symbol, code, entryCount), then entry(key, symbol,
-///   text, code) for each of its entries, then endSubModule()
+///   subModule(key, name, symbol, code, entryCount, entriesOffset), then
+///   entry(key, symbol, text, code) for each of its entries, then
+///   endSubModule()
 ///   finish(headerBaseName), whose result is the decoder's.
 /// Every count handed over has been checked against the remaining bytes. The
 /// sink's callbacks are called only while the payload decodes; false means
 /// the payload is refused (short, a string of odd byte length or beyond the
 /// string limit, a count larger than what follows), and the sink's content is
-/// then to be discarded.
+/// then to be discarded. entriesOffset is where the sub-module's entries
+/// begin in data, for oxErrDecodeEntries.
 template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype size, Sink& sink)
 {
     using namespace OxErrPayload;
@@ -114,15 +131,10 @@ template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype siz
             !in.readNumber(code) || !in.readNumber(entryCount) ||
             entryCount > quint64(in.remaining() / MinEntryBytes))
             return false;
-        if (!sink.subModule(key, subName, subSymbol, code, entryCount))
+        if (!sink.subModule(key, subName, subSymbol, code, entryCount, in.consumed()))
             return false;
         for (quint32 j = 0; j < entryCount; ++j) {
-            quint32 entryKey = 0, entryCode = 0;
-            OxErrPayloadString symbol, text;
-            if (!in.readNumber(entryKey) || !in.readString(symbol) || !in.readString(text) ||
-                !in.readNumber(entryCode))
-                return false;
-            if (!sink.entry(entryKey, symbol, text, entryCode))
+            if (!readEntry(in, sink))
                 return false;
         }
         sink.endSubModule();
@@ -131,6 +143,24 @@ template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype siz
     if (!in.readString(headerBaseName))
         return false;
     return sink.finish(headerBaseName);
+}
+
+/// Hands the count entries that begin at offset of data to sink.entry() a
+/// second time, for a payload that oxErrDecodePayload accepted and that
+/// reported offset and count for one of its sub-modules. False when they do
+/// not decode (they always do for such a payload) or the sink refuses one.
+template <typename Sink>
+bool oxErrDecodeEntries(const char* data, qsizetype size, qsizetype offset, quint32 count,
+                        Sink& sink)
+{
+    if (offset < 0 || offset > size)
+        return false;
+    OxErrPayloadCursor in(data + offset, size - offset);
+    for (quint32 j = 0; j < count; ++j) {
+        if (!OxErrPayload::readEntry(in, sink))
+            return false;
+    }
+    return true;
 }
 
 /// Decodes a payload into a record, with the maps filed as the stream
