@@ -8,6 +8,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QtEndian>
 
+#include <type_traits>
+
 // A decoder of a compiled catalogue's payload straight from its bytes: the
 // big-endian encoding the stream operators write (model/oxerrstream.h), read
 // field by field from memory with every length and count checked against
@@ -70,6 +72,40 @@ public:
         return true;
     }
 
+    /// Reads past count entries (key, symbol, text, code), refusing them
+    /// exactly when reading them field by field would: the same checks, with
+    /// the bounds of fixed-size fields taken together.
+    bool skipEntries(quint32 count)
+    {
+        const qint64 limitBytes = 2 * qint64(OxErrCompiledLimits::MaxStringLength);
+        const uchar* p = m_position;
+        for (quint32 j = 0; j < count; ++j) {
+            // The least an entry takes: key, two lengths, code.
+            if (m_end - p < 16)
+                return false;
+            const quint32 symbolBytes = qFromBigEndian<quint32>(p + 4);
+            p += 8;
+            // A string's bytes, and then the text's length and the code.
+            if (symbolBytes != 0xFFFFFFFFu) {
+                if ((symbolBytes & 1u) != 0 || qint64(symbolBytes) > limitBytes ||
+                    qint64(symbolBytes) > (m_end - p) - 8)
+                    return false;
+                p += symbolBytes;
+            }
+            const quint32 textBytes = qFromBigEndian<quint32>(p);
+            p += 4;
+            if (textBytes != 0xFFFFFFFFu) {
+                if ((textBytes & 1u) != 0 || qint64(textBytes) > limitBytes ||
+                    qint64(textBytes) > (m_end - p) - 4)
+                    return false;
+                p += textBytes;
+            }
+            p += 4;
+        }
+        m_position = p;
+        return true;
+    }
+
 private:
     const uchar* m_start;
     const uchar* m_position;
@@ -84,6 +120,17 @@ namespace OxErrPayload {
 // be read to its end, so it is refused before anything is sized from it.
 constexpr qsizetype MinSubModuleBytes = 5 * 4;
 constexpr qsizetype MinEntryBytes = 4 * 4;
+
+/// Whether a sink only has the entries validated (its entry() is not
+/// called): a sink says so with a static constexpr bool OnlyValidatesEntries.
+template <typename Sink, typename = void> struct OnlyValidatesEntries : std::false_type
+{
+};
+template <typename Sink>
+struct OnlyValidatesEntries<Sink, std::void_t<decltype(Sink::OnlyValidatesEntries)>>
+    : std::integral_constant<bool, Sink::OnlyValidatesEntries>
+{
+};
 
 /// Reads one entry (key, symbol, text, code) and hands it to sink.
 template <typename Sink> inline bool readEntry(OxErrPayloadCursor& in, Sink& sink)
@@ -102,8 +149,8 @@ template <typename Sink> inline bool readEntry(OxErrPayloadCursor& in, Sink& sin
 /// the payload:
 ///   module(name, moduleCode, textContext, textFile, subModuleCount)
 ///   subModule(key, name, symbol, code, entryCount, entriesOffset), then
-///   entry(key, symbol, text, code) for each of its entries, then
-///   endSubModule()
+///   entry(key, symbol, text, code) for each of its entries (unless the sink
+///   only validates them, see OnlyValidatesEntries), then endSubModule()
 ///   finish(headerBaseName), whose result is the decoder's.
 /// Every count handed over has been checked against the remaining bytes. The
 /// sink's callbacks are called only while the payload decodes; false means
@@ -133,9 +180,14 @@ template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype siz
             return false;
         if (!sink.subModule(key, subName, subSymbol, code, entryCount, in.consumed()))
             return false;
-        for (quint32 j = 0; j < entryCount; ++j) {
-            if (!readEntry(in, sink))
+        if constexpr (OnlyValidatesEntries<Sink>::value) {
+            if (!in.skipEntries(entryCount))
                 return false;
+        } else {
+            for (quint32 j = 0; j < entryCount; ++j) {
+                if (!readEntry(in, sink))
+                    return false;
+            }
         }
         sink.endSubModule();
     }

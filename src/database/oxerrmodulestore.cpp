@@ -210,6 +210,8 @@ private:
 template <bool Eager> class OxErrStoreLoader
 {
 public:
+    static constexpr bool OnlyValidatesEntries = !Eager;
+
     OxErrStoreLoader(OxErrModuleStore& store, qsizetype payloadSize)
         : m_store(store), m_strings(store), m_payloadSize(payloadSize)
     {
@@ -221,13 +223,11 @@ public:
         m_store.m_recordedModuleCode = moduleCode;
         m_store.m_subModules.reserve(subModuleCount);
         // Latin-1 halves the UTF-16 of the payload: room for that is usually
-        // all the strings need. Without the entries, room for the names and
-        // symbols at usual lengths.
-        const qint64 room = Eager ? m_payloadSize / 2 + 64
-                                  : qMin(qint64(m_payloadSize), 64 + 96 * qint64(subModuleCount));
+        // all the strings need, made at once.
         if (Eager)
             m_store.m_entries.reserve(std::size_t(m_payloadSize / 128));
-        return m_strings.makeRoom(room) && m_strings.add(name, m_store.m_moduleName);
+        return m_strings.makeRoom(m_payloadSize / 2 + 64) &&
+               m_strings.add(name, m_store.m_moduleName);
     }
 
     bool subModule(quint32 key, const OxErrPayloadString& name, const OxErrPayloadString& symbol,
@@ -254,8 +254,6 @@ public:
     bool entry(quint32 key, const OxErrPayloadString& symbol, const OxErrPayloadString& text,
                quint32 code)
     {
-        if (!Eager)
-            return true; // validated by the decoder, stored later
         OxErrModuleStore::Entry entry{key, code, OxErrModuleStore::NullString,
                                       OxErrModuleStore::NullString};
         if (!m_strings.add(symbol, entry.symbol) || !m_strings.add(text, entry.text))
@@ -277,8 +275,6 @@ public:
                 intoMapOrder(first, first + subModule.entryCount);
             }
         } else {
-            if (!m_strings.makeRoom(m_payloadSize / 2))
-                return false;
             m_store.m_entries.resize(std::size_t(m_entries));
         }
         if (m_store.m_undecoded == 0)
