@@ -123,21 +123,29 @@ OxErrModuleStore::Found OxErrModuleCache::findSymbolText(long code, const OxErrM
 QString OxErrModuleCache::entryString(long code, EntryField field)
 {
     const quint32 bits = OxErrCode::bits(code);
-    Kept& kept = m_kept[int(field)][OxErrModuleStore::hashOf(bits) >> (32 - KeptSlotBits)];
-    if (kept.code == bits && !kept.answer.isNull())
-        return kept.answer;
+    const quint32 slot = OxErrModuleStore::hashOf(bits) >> (32 - KeptSlotBits);
+    Kept* kept = m_kept ? &m_kept[int(field)][slot] : nullptr;
+    if (kept && kept->code == bits && !kept->answer.isNull())
+        return kept->answer;
     const OxErrModuleStore* module = nullptr;
     const OxErrModuleStore::Found found = findSymbolText(code, &module);
     if (!module)
         return QString();
     QString answer = module->stringAt(field == EntryField::Text ? found.text : found.symbol);
     // Kept only from a cached module, which stays as it is until the cache
-    // is emptied, and the kept answers with it.
-    if (kept.seen != bits) {
-        kept.seen = bits;
+    // is emptied, and the kept answers with it. The table is made once a
+    // module is asked more than once.
+    if (!kept) {
+        if (!module->askedAgain())
+            return answer;
+        m_kept.reset(new KeptTable[2]);
+        kept = &m_kept[int(field)][slot];
+    }
+    if (kept->seen != bits) {
+        kept->seen = bits;
     } else if (!answer.isNull() && answer.size() <= MaxKeptLength) {
-        kept.code = bits;
-        kept.answer = answer;
+        kept->code = bits;
+        kept->answer = answer;
     }
     return answer;
 }
@@ -147,9 +155,11 @@ void OxErrModuleCache::clear()
     for (std::unique_ptr<OxErrModuleStore>& cached : modules)
         cached.reset();
     m_refused.clear();
-    for (auto& table : m_kept) {
-        for (Kept& kept : table)
-            kept.answer = QString();
+    if (m_kept) {
+        for (int field = 0; field < 2; ++field) {
+            for (Kept& kept : m_kept[field])
+                kept.answer = QString();
+        }
     }
 }
 

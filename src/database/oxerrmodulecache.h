@@ -82,7 +82,10 @@ private:
         quint32 seen = 0;
         QString answer; // null: nothing kept
     };
-    Kept m_kept[2][1 << KeptSlotBits];
+    using KeptTable = Kept[1 << KeptSlotBits];
+    // Made at the first answer kept: a database that answers each code
+    // once never pays for it.
+    std::unique_ptr<KeptTable[]> m_kept;
 };
 
 #endif // OXERR_MODULECACHE_H

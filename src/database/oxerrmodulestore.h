@@ -99,6 +99,9 @@ public:
         return m_entries.data() + subModule.firstEntry;
     }
 
+    /// Whether more than one entry question was asked of the store.
+    bool askedAgain() const { return m_indexed || m_unindexed; }
+
     /// Records the module code the store is filed under in the cache: every
     /// entry question asks a code of that module.
     void fileUnder(quint32 moduleCode) { m_filedUnder = moduleCode; }
