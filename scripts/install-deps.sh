@@ -13,19 +13,28 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# g++-multilib pulls in the 32-bit C libraries; they must be of the installed
-# glibc's version, or apt would upgrade the machine's own glibc with them.
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# g++-multilib and Wine's 32-bit half (wine32:i386) pull in 32-bit C
+# libraries; they must be of the installed glibc's version, or apt would
+# upgrade the machine's own glibc with them.
+glibc=$(dpkg-query -W -f='${Version}' libc6)
 for p in "${missing[@]}"; do
-    if [ "$p" = g++-multilib ]; then
-        glibc=$(dpkg-query -W -f='${Version}' libc6)
+    case $p in
+    g++-multilib)
         for lib in libc6-i386 libc6-dev-i386 libc6-x32 libc6-dev-x32; do
             missing+=("$lib=$glibc")
         done
-    fi
+        ;;
+    *:i386)
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            $sudo dpkg --add-architecture i386
+        fi
+        missing+=("libc6:i386=$glibc")
+        ;;
+    esac
 done
-
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -18,11 +18,11 @@
 #   valgrind  memcheck over the test programs of the normal build
 #   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
 #             unpacked into build/i386-root; the whole suite
-#   windows   oxhmiutilities.dll and oxerr.dll for 32-bit Windows (MinGW-w64),
-#             linked against an import library of the names Debian's i386
-#             Qt5Core exports (the root of the i386 step); the DLL's export
-#             table, entry and version resource, and a consumer program
-#             built against the installed DLL (not run: no Windows Qt here)
+#   windows   32-bit Windows (MinGW-w64) against Qt 5 Core and Test for
+#             Windows, built from Debian's qtbase source into
+#             build/qt5-win32-<qtbase version>-<compiler version> (reused when
+#             there); the DLL's export table, entry and version resource; the
+#             whole suite under Wine, the consumer program included
 # Every step runs, also after one has failed; the last line names each step
 # with its result and time, and the total (exit status 1 if any failed).
 # Environment: OXERR_STEPS (default: all of the above, in this order),
@@ -36,8 +36,10 @@ fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
+# qttools5-dev-tools: Qt's lrelease and lconvert, which the translation tests
+# run; qttools5-dev: their CMake package Qt5LinguistTools (about 10 MB).
 scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
-    dpkg-dev file pkgconf man-db
+    dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev
 
 configure() {
     local dir=$1
@@ -207,15 +209,21 @@ step_i386() {
 }
 
 step_windows() {
-    local dir=$build/ci-windows root=$PWD/$build/i386-root mingw=i686-w64-mingw32
-    scripts/install-deps.sh g++-mingw-w64-i686 binutils-mingw-w64-i686
-    echo "== fetch $root"
-    scripts/fetch-i386-qt.sh "$root"
+    local dir=$build/ci-windows mingw=i686-w64-mingw32 qt
+    scripts/install-deps.sh g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
+        binutils-mingw-w64-i686 dpkg-dev perl wine wine32:i386
+    echo "== Qt for Windows"
+    qt=$(scripts/build-windows-qt.sh "$build")
+    echo "$qt"
+    # One Wine prefix for the step, made before the tests start in parallel.
+    export WINEPREFIX=$PWD/$build/wine
+    WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init >/dev/null 2>&1
     echo "== build $dir"
-    # The two DLLs only: the tests and the tool need a Windows Qt to run.
-    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root"
-    cmake --build "$dir" -j"$jobs" --target oxerr
+    local dlls=$PWD/$dir/src:$PWD/$dir/src/translations:$PWD/$dir/platform/oxhmiutilities:$qt/bin
+    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_WINDOWS_QT="$qt" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$dlls"
+    cmake --build "$dir" -j"$jobs"
     echo "== exports of $dir/src/oxerr.dll"
     bash tests/symbols/check-exports.sh pe $mingw-objdump "$dir/src/oxerr.dll" tests/symbols
     bash tests/symbols/check-dll.sh $mingw-objdump $mingw-nm $mingw-windres "$dir/src/oxerr.dll"
@@ -226,12 +234,22 @@ step_windows() {
         echo "$dir/src/oxerr.dll does not import from oxhmiutilities.dll" >&2
         return 1
     fi
-    echo "== consumer of the installed DLL"
-    cmake -DBUILD_DIR="$dir" -DWORK_DIR="$PWD/$dir/consumer" -DPROJECT_DIR="$PWD/tests/consumer/project" \
-        -DEXAMPLE="$PWD/examples/axis_errors.h" -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=$mingw-g++ \
-        -DNM=$mingw-nm -DTOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root" \
-        -DRUN=OFF -DPROGRAM_INSTANTIATES_MAPS=ON -P tests/consumer/run-consumer.cmake
-    local program=$dir/consumer/build/oxerr_consumer.exe
+    # oxerrtranslations.dll loads oxerr.dll and nothing else of the build's.
+    imports=$($mingw-objdump -p "$dir/src/translations/oxerrtranslations.dll")
+    if ! grep -q "DLL Name: oxerr.dll" <<<"$imports" || grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
+        echo "$dir/src/translations/oxerrtranslations.dll does not import from oxerr.dll alone" >&2
+        return 1
+    fi
+    echo "== test $dir under Wine"
+    # The consumer test runs its program under Wine against the installed
+    # DLL package.
+    # Not ported to Windows yet, and so not run here: the tool's tests and the
+    # tests of special save targets. They take Linux's system messages,
+    # /dev/stdin, /dev/zero and /bin/sh for granted, and the tool reads no
+    # standard input under Wine yet.
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" \
+        -E '^(tst_oxerrtool|tst_oxerrtooldiff|tst_savetargets)$'
+    local program=$dir/tests/consumer/work/build/oxerr_consumer.exe
     imports=$($mingw-objdump -p "$program")
     if ! grep -q "DLL Name: oxerr.dll" <<<"$imports"; then
         echo "$program does not import from oxerr.dll" >&2

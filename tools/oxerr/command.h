@@ -59,6 +59,7 @@ struct Command
 Command compileCommand();
 Command decompileCommand();
 Command checkCommand();
+Command fixCommand();
 Command dumpCommand();
 Command lookupCommand();
 Command listCommand();

@@ -221,8 +221,8 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 
 QList<Command> allCommands()
 {
-    return {compileCommand(), decompileCommand(), checkCommand(), dumpCommand(),
-            lookupCommand(),  listCommand(),      diffCommand()};
+    return {compileCommand(), decompileCommand(), checkCommand(), fixCommand(),
+            dumpCommand(),    lookupCommand(),    listCommand(),  diffCommand()};
 }
 
 Status run(const QStringList& commandLine, Console& console)

@@ -6,6 +6,9 @@
 #include "jsonoption.h"
 #include "locations.h"
 #include "output.h"
+#include "translations/languageoption.h"
+
+#include "oxerrmoduletranslations.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -116,8 +119,27 @@ CodeAnswer ask(OxErrDataBase& database, AnswerOrigin& origin, quint32 code)
     return answer;
 }
 
+// The translations of what the database answered, where a translation file
+// beside the module's catalogue has them.
+void translate(OxErrModuleTranslations& translations, const QString& language, CodeAnswer& answer)
+{
+    const long value = OxErrCode::toLong(answer.code);
+    answer.language = language;
+    answer.translationFile = translations.translationFile(value);
+    answer.translatedModuleName = translations.translate(value, answer.moduleName);
+    answer.translatedSubModuleName = translations.translate(value, answer.subModuleName);
+    answer.translatedErrorText = translations.translate(value, answer.errorText);
+}
+
 Status run(const Invocation& invocation, Console& console)
 {
+    const QString language = invocation.options.value(QStringLiteral("language"));
+    QLocale locale;
+    QString problem;
+    if (!language.isNull() && !languageLocale(language, locale, problem))
+        return console.usageError(QStringLiteral("lookup"), problem);
+    OxErrModuleTranslations translations(locale);
+
     QList<quint32> codes;
     bool readable = true;
     for (const QString& argument : invocation.arguments) {
@@ -139,7 +161,9 @@ Status run(const Invocation& invocation, Console& console)
     Status status = readable ? Success : InputError;
     QJsonArray answers;
     for (const quint32 code : qAsConst(codes)) {
-        const CodeAnswer answer = ask(database, origin, code);
+        CodeAnswer answer = ask(database, origin, code);
+        if (!language.isNull() && answer.isKnown())
+            translate(translations, language, answer);
         if (!answer.isKnown()) {
             status = InputError;
             const QString missing = answer.moduleName.isNull()
@@ -169,7 +193,8 @@ Command lookupCommand()
 {
     Command command;
     command.name = QStringLiteral("lookup");
-    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--json] CODE...");
+    command.syntax =
+        QStringLiteral("[--base DIR]... [--appl DIR]... [--language LANG] [--json] CODE...");
     command.summary = QStringLiteral("Answer module, sub-module, symbol and text of error codes.");
     command.description = QStringLiteral(
         "A CODE is hexadecimal with 0x (0x80300401), decimal (3146753) or negative\n"
@@ -179,8 +204,17 @@ Command lookupCommand()
         "error database finds them; a code whose own sub-module has no entry is answered\n"
         "from the module's global sub-module. An unknown code is reported on standard\n"
         "error, with the file that was refused and why, or the directories searched, and\n"
-        "makes the exit status 1.");
-    command.options = locationOptions() + QList<QCommandLineOption>{jsonOption()};
+        "makes the exit status 1.\n"
+        "\n"
+        "With --language, each text is also shown translated, as the application's\n"
+        "OxErrTranslations answers it: from the Qt translation file\n"
+        "<TextFile>_<LANG>.qm (or its language's fallback) beside the module's\n"
+        "catalogue, in the module's TextContext; '(not translated)' where it has none.");
+    command.options =
+        locationOptions() +
+        QList<QCommandLineOption>{
+            languageOption(QStringLiteral("Show the texts also translated into LANG.")),
+            jsonOption()};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("CODE");
     command.takesNegativeNumbers = true;

@@ -135,7 +135,7 @@ void writeModuleListing(QTextStream& out, const QString& file, const OxErrModule
 
 QJsonObject answerJson(const CodeAnswer& answer)
 {
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("code"), hexCode(answer.code)},
         {QStringLiteral("known"), answer.isKnown()},
         {QStringLiteral("moduleCode"), hexCode(OxErrCode::moduleCode(answer.code))},
@@ -146,6 +146,15 @@ QJsonObject answerJson(const CodeAnswer& answer)
         {QStringLiteral("errorSymbol"), jsonText(answer.errorSymbol)},
         {QStringLiteral("errorText"), jsonText(answer.errorText)},
         {QStringLiteral("fromGlobalSubModule"), answer.fromGlobalSubModule}};
+    if (!answer.language.isNull())
+        object.insert(
+            QStringLiteral("translation"),
+            QJsonObject{{QStringLiteral("language"), answer.language},
+                        {QStringLiteral("file"), jsonText(answer.translationFile)},
+                        {QStringLiteral("moduleName"), jsonText(answer.translatedModuleName)},
+                        {QStringLiteral("subModuleName"), jsonText(answer.translatedSubModuleName)},
+                        {QStringLiteral("errorText"), jsonText(answer.translatedErrorText)}});
+    return object;
 }
 
 void writeAnswerListing(QTextStream& out, const CodeAnswer& answer)
@@ -159,6 +168,20 @@ void writeAnswerListing(QTextStream& out, const CodeAnswer& answer)
     if (answer.fromGlobalSubModule)
         out << " (from the global sub-module)";
     out << '\n';
+    if (answer.language.isNull())
+        return;
+    // The translations beside the source texts, under the same headings.
+    const auto translation = [&](const char* heading, const QString& source,
+                                 const QString& translated) {
+        if (source.isEmpty())
+            return;
+        out << "  " << QString::fromLatin1(heading).leftJustified(12) << answer.language << ' '
+            << (translated.isNull() ? QStringLiteral("(not translated)") : quoted(translated))
+            << '\n';
+    };
+    translation("module", answer.moduleName, answer.translatedModuleName);
+    translation("sub-module", answer.subModuleName, answer.translatedSubModuleName);
+    translation("error", answer.errorText, answer.translatedErrorText);
 }
 
 QJsonArray moduleListJson(const OxErrMap& modules)
