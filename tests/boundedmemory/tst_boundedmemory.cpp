@@ -18,7 +18,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -389,6 +392,8 @@ private slots:
     void refusedUnderAddressSpaceLimit();
     void limitCatchesAnAllocationFromAClaim();
     void memoryRunningOutIsAFailure();
+    void noExceptionWhenMemoryIsGone_data();
+    void noExceptionWhenMemoryIsGone();
     void largeFiles_data();
     void largeFiles();
     void writingStopsAtThePayloadLimit_data();
@@ -595,6 +600,86 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
     QCOMPARE(report, QStringLiteral("ok"));
 }
 
+enum class Operation
+{
+    Construct,
+    SaveBinaryFile,
+    SaveHeaderFile,
+    ParseBinaryFile
+};
+
+void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
+{
+    QTest::addColumn<int>("operation");
+
+    QTest::newRow("OxErrDataBase constructor") << int(Operation::Construct);
+    QTest::newRow("saveBinaryFile") << int(Operation::SaveBinaryFile);
+    QTest::newRow("saveHeaderFile") << int(Operation::SaveHeaderFile);
+    QTest::newRow("parseBinaryFile of a missing file") << int(Operation::ParseBinaryFile);
+}
+
+// With every byte of the data limit taken, each operation still ends in its
+// ordinary failure: no std::bad_alloc leaves the library, also not from the
+// steps around the guarded work (the file's name, the clock, the message).
+void TestBoundedMemory::noExceptionWhenMemoryIsGone()
+{
+    SKIP_WITHOUT_MEMORY_LIMITS();
+    QFETCH(int, operation);
+
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY(parser.parseHeaderFile(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), message));
+    const QString compiled = m_base.filePath(QStringLiteral("0x00300000.err"));
+    const QString header = m_base.filePath(QStringLiteral("axis_errors.h"));
+    const QString missing = m_base.filePath(QStringLiteral("missing/0x00400000.err"));
+    const QString report = runLimited(
+        [&] {
+            // A failure ends the child at once, without QtTest's crash report.
+            std::signal(SIGABRT, SIG_DFL);
+            std::signal(SIGSEGV, SIG_DFL);
+            std::vector<void*> held;
+            held.reserve(1 << 14);
+            for (const size_t size : {size_t(1) << 20, size_t(1) << 14, size_t(1) << 10,
+                                      size_t(64), size_t(16)}) {
+                while (held.size() < held.capacity()) {
+                    void* block = std::malloc(size);
+                    if (!block)
+                        break;
+                    held.push_back(block);
+                }
+            }
+            bool escaped = false;
+            bool succeeded = false;
+            try {
+                switch (Operation(operation)) {
+                case Operation::Construct: {
+                    OxErrDataBase database;
+                    succeeded = !database.getModuleName(0x300000).isNull();
+                    break;
+                }
+                case Operation::SaveBinaryFile:
+                    succeeded = parser.saveBinaryFile(compiled, message);
+                    break;
+                case Operation::SaveHeaderFile:
+                    succeeded = parser.saveHeaderFile(header, message);
+                    break;
+                case Operation::ParseBinaryFile:
+                    succeeded = parser.parseBinaryFile(missing, message);
+                    break;
+                }
+            } catch (...) {
+                escaped = true;
+            }
+            for (void* block : held)
+                std::free(block);
+            if (escaped)
+                return QStringLiteral("an exception left the operation");
+            return succeeded ? QStringLiteral("succeeded without memory") : QString();
+        },
+        4u << 20, RLIMIT_DATA);
+    QCOMPARE(report, QStringLiteral("ok"));
+}
+
 void TestBoundedMemory::writingStopsAtThePayloadLimit_data()
 {
     QTest::addColumn<int>("extraCharacters");
@@ -661,6 +746,16 @@ void TestBoundedMemory::longHeaderLines_data()
         << Pieces{Piece{QByteArray(longest, 'x') + '\n' + marker, 0}} << true << true << true;
     QTest::newRow("a marker after a line of the longest length ending in CR LF")
         << Pieces{Piece{QByteArray(longest, 'x') + "\r\n" + marker, 0}} << true << true << true;
+    // The CR of a CR LF is no character of the line, also when more than a
+    // read buffer's worth follows the line.
+    QTest::newRow("a marker after a line of the longest length ending in CR LF, 32 KiB after")
+        << Pieces{Piece{QByteArray(longest, 'x') + "\r\n" + marker + QByteArray(32 << 10, ' ') +
+                            '\n',
+                        0}}
+        << true << true << true;
+    QTest::newRow("a marker after a line of the longest length, a CR inside, one more character")
+        << Pieces{Piece{QByteArray(longest, 'x') + "\ry\n" + marker, 0}} << false << false
+        << false;
     QTest::newRow("a marker after a line one character too long")
         << Pieces{Piece{QByteArray(longest + 1, 'x') + '\n' + marker, 0}} << false << false
         << false;
