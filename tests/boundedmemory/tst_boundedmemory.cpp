@@ -10,6 +10,7 @@
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
 #include "oxerrtestcontainer.h"
+#include "oxerrtestnoblock.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -392,6 +393,7 @@ private slots:
     void refusedUnderAddressSpaceLimit();
     void limitCatchesAnAllocationFromAClaim();
     void memoryRunningOutIsAFailure();
+    void oversizedCatalogueReachesNoDisk();
     void noExceptionWhenMemoryIsGone_data();
     void noExceptionWhenMemoryIsGone();
     void largeFiles_data();
@@ -600,6 +602,36 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
     QCOMPARE(report, QStringLiteral("ok"));
 }
 
+// A catalogue beyond the payload limit is refused before any of it is
+// written: under a file-size limit of 64 KiB the refusal is still the one
+// that names the limit, not a failed write.
+void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
+{
+    const QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString source = scratch.filePath(QStringLiteral("limit.err"));
+    QVERIFY(
+        writeSparseContainer(source, moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize)));
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY2(parser.parseBinaryFile(source, message), qPrintable(message));
+    OxErrParserAccess::module(parser).headerBaseName += QLatin1Char('b');
+    const QString target = m_base.filePath(QStringLiteral("0x00300000.err"));
+    const auto refusedUnwritten = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64u << 10, 64u << 10};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return false;
+        QString error;
+        return !parser.saveBinaryFile(target, error) &&
+               error == QLatin1String("Failed to write file '0x00300000.err'!, the catalogue "
+                                      "takes more than 16777216 bytes");
+    };
+    QCOMPARE(OxErrTest::runWithoutBlocking(refusedUnwritten, 120), OxErrTest::ChildEnd::Passed);
+    QCOMPARE(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
 enum class Operation
 {
     Construct,
@@ -639,8 +671,8 @@ void TestBoundedMemory::noExceptionWhenMemoryIsGone()
             std::signal(SIGSEGV, SIG_DFL);
             std::vector<void*> held;
             held.reserve(1 << 14);
-            for (const size_t size : {size_t(1) << 20, size_t(1) << 14, size_t(1) << 10,
-                                      size_t(64), size_t(16)}) {
+            for (const size_t size :
+                 {size_t(1) << 20, size_t(1) << 14, size_t(1) << 10, size_t(64), size_t(16)}) {
                 while (held.size() < held.capacity()) {
                     void* block = std::malloc(size);
                     if (!block)
@@ -749,13 +781,11 @@ void TestBoundedMemory::longHeaderLines_data()
     // The CR of a CR LF is no character of the line, also when more than a
     // read buffer's worth follows the line.
     QTest::newRow("a marker after a line of the longest length ending in CR LF, 32 KiB after")
-        << Pieces{Piece{QByteArray(longest, 'x') + "\r\n" + marker + QByteArray(32 << 10, ' ') +
-                            '\n',
-                        0}}
+        << Pieces{Piece{
+               QByteArray(longest, 'x') + "\r\n" + marker + QByteArray(32 << 10, ' ') + '\n', 0}}
         << true << true << true;
     QTest::newRow("a marker after a line of the longest length, a CR inside, one more character")
-        << Pieces{Piece{QByteArray(longest, 'x') + "\ry\n" + marker, 0}} << false << false
-        << false;
+        << Pieces{Piece{QByteArray(longest, 'x') + "\ry\n" + marker, 0}} << false << false << false;
     QTest::newRow("a marker after a line one character too long")
         << Pieces{Piece{QByteArray(longest + 1, 'x') + '\n' + marker, 0}} << false << false
         << false;

@@ -1148,6 +1148,13 @@ void TestOxErrTool::inputs_data()
         << exactly("out/0x00300000.err\n")
         << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
         << QStringList{"out/0x00300000.err"};
+    QTest::newRow("dump a header whose lines end in CR alone")
+        << QStringList{"dump", "cr_line_ends.h"} << QStringList{"cr_line_ends.h", "cr_line_ends.h"}
+        << QByteArray() << Nothing
+        << exactly("cr_line_ends.h: error: this is no compiled catalogue, nor a header: its lines "
+                   "end in CR alone, which the header parser does not take for line breaks; "
+                   "convert them to LF or CR LF\n")
+        << 1 << none;
     QTest::newRow("dump a header named *.err")
         << QStringList{"dump", "axis.err"} << QStringList{"axis.err", "axis_errors.h"}
         << QByteArray()

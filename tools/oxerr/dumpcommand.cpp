@@ -20,6 +20,17 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
                    Console& console)
 {
     if (input.holdsCompiledCatalogue()) {
+        // Without a marker line a header looks like no header at all; one
+        // whose lines end in CR alone is told so, not that it cannot be opened.
+        if (input.endsLinesInCrAlone()) {
+            hasErrors = true;
+            console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
+                               QStringLiteral("this is no compiled catalogue, nor a header: its "
+                                              "lines end in CR alone, which the header parser "
+                                              "does not take for line breaks; convert them to LF "
+                                              "or CR LF"));
+            return false;
+        }
         QString message;
         hasErrors = !converter.parseBinaryFile(input.displayName(), message);
         if (hasErrors)

@@ -96,3 +96,16 @@ bool InputFile::holdsCompiledCatalogue() const
 }
 
 } // namespace OxErrTool
+
+namespace OxErrTool {
+
+bool InputFile::endsLinesInCrAlone() const
+{
+    QFile file;
+    if (!m_regular || !oxErrOpenRegularFile(file, m_argument).opened)
+        return false;
+    const QByteArray start = file.read(64 << 10);
+    return start.contains('\r') && !start.contains('\n');
+}
+
+} // namespace OxErrTool
