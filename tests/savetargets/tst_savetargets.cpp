@@ -517,6 +517,9 @@ void TestSaveTargets::listTargetsAreRefused_data()
 // path is refused, never followed or waited on, and nothing is compiled.
 void TestSaveTargets::listTargetsAreRefused()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no FIFOs");
+#else
     QFETCH(Target, target);
     QFETCH(QString, refusal);
 
@@ -545,6 +548,7 @@ void TestSaveTargets::listTargetsAreRefused()
                             "%1\n")
                  .arg(refusal));
     QCOMPARE(describeTree(m_root.path()), before);
+#endif
 }
 
 void TestSaveTargets::signalsRemoveTemporaryFiles_data()
@@ -560,8 +564,8 @@ void TestSaveTargets::signalsRemoveTemporaryFiles_data()
 // they are, and no temporary file.
 void TestSaveTargets::signalsRemoveTemporaryFiles()
 {
-#ifndef OXERR_TOOL_PATH
-    QSKIP("the tool is not built");
+#if !defined(OXERR_TOOL_PATH) || !defined(Q_OS_UNIX)
+    QSKIP("the tool is not built, or Windows has no SIGINT and SIGTERM to send");
 #else
     QFETCH(int, signal);
 
