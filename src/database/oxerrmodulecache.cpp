@@ -4,6 +4,7 @@
 #include "../compiled/oxerrcompiledreader.h"
 #include "../model/oxerrcodelayout.h"
 #include "../utility/oxerrfilelocations.h"
+#include "oxerrfileidentity.h"
 
 #include <QtCore/QSet>
 
@@ -17,13 +18,33 @@ int slotOf(quint32 moduleCode)
     return int(OxErrCode::moduleCode(moduleCode) >> ModuleShift);
 }
 
+enum class StoreRead
+{
+    Accepted,
+    /// The payload is damaged: cut short, beyond the limits, or it does not
+    /// decode.
+    Refused,
+    /// Not opened, container values of another format, or memory ran out.
+    /// Only the container header was read, or the file itself may be sound.
+    Failed
+};
+
 // Reads the file at path into store when its container and payload are accepted.
-bool readStore(const QString& path, OxErrModuleStore& store)
+StoreRead readStore(const QString& path, OxErrModuleStore& store)
 {
     QByteArray payload;
-    if (readCompiledPayload(path, payload).outcome != OxErrCompiledRead::Read)
-        return false;
-    return store.load(payload);
+    switch (readCompiledPayload(path, payload).outcome) {
+    case OxErrCompiledRead::Read:
+        return store.load(payload) ? StoreRead::Accepted : StoreRead::Refused;
+    case OxErrCompiledRead::Damaged:
+        return StoreRead::Refused;
+    case OxErrCompiledRead::WrongFileType:
+    case OxErrCompiledRead::WrongVersion:
+    case OxErrCompiledRead::NotOpened:
+    case OxErrCompiledRead::OutOfMemory:
+        break;
+    }
+    return StoreRead::Failed;
 }
 
 } // namespace
@@ -37,7 +58,27 @@ bool OxErrModuleCache::loadModule(long code, OxErrModuleStore& store)
     if (locations.searchFile(name, QStringLiteral("base"), path) < 0 &&
         locations.searchFile(name, QStringLiteral("appl"), path) < 0)
         return false;
-    return readStore(path, store);
+    // A damaged file refused before is not read again while it is the same
+    // file with the same bytes: the identity is taken before the read, so that a
+    // file that changes while it is read is read again at the next question.
+    const int slot = slotOf(moduleCode);
+    OxErrFileIdentity identity;
+    const bool identified = OxErrFileIdentity::of(path, identity);
+    const auto refused = m_refused.constFind(slot);
+    if (identified && refused != m_refused.cend() && *refused == identity)
+        return false;
+    switch (readStore(path, store)) {
+    case StoreRead::Accepted:
+        m_refused.remove(slot);
+        return true;
+    case StoreRead::Refused:
+        if (identified)
+            m_refused.insert(slot, identity);
+        return false;
+    case StoreRead::Failed:
+        break;
+    }
+    return false;
 }
 
 const OxErrModuleStore* OxErrModuleCache::findModule(long code)
@@ -54,6 +95,7 @@ OxErrModuleStore* OxErrModuleCache::loaded(long code)
     auto store = std::make_unique<OxErrModuleStore>();
     if (!loadModule(code, *store))
         return nullptr;
+    store->fileUnder(moduleCode);
     cached = std::move(store);
     return cached.get();
 }
@@ -79,6 +121,7 @@ void OxErrModuleCache::clear()
 {
     for (std::unique_ptr<OxErrModuleStore>& cached : modules)
         cached.reset();
+    m_refused.clear();
 }
 
 OxErrMap OxErrModuleCache::rescan()
@@ -102,13 +145,15 @@ OxErrMap OxErrModuleCache::rescan()
     OxErrMap result;
     for (const QString& path : qAsConst(paths)) {
         auto store = std::make_unique<OxErrModuleStore>();
-        if (!readStore(path, *store))
+        if (readStore(path, *store) != StoreRead::Accepted)
             continue;
         const quint32 moduleCode = store->recordedModuleCode();
         result.insert(OxErrCode::toLong(moduleCode), store->moduleName());
         // A later file of the same module replaces an earlier one.
-        if (OxErrCode::moduleCode(moduleCode) == moduleCode)
+        if (OxErrCode::moduleCode(moduleCode) == moduleCode) {
+            store->fileUnder(moduleCode);
             modules[slotOf(moduleCode)] = std::move(store);
+        }
     }
     return result;
 }

@@ -1,11 +1,13 @@
 #ifndef OXERR_MODULECACHE_H
 #define OXERR_MODULECACHE_H
 
+#include "oxerrfileidentity.h"
 #include "oxerrmodulestore.h"
 
 #include <oxerr/oxerrrecords.h>
 
 #include <QtCore/QAtomicInt>
+#include <QtCore/QHash>
 
 #include <memory>
 
@@ -29,15 +31,17 @@ public:
     /// ("appl" only when "base" has no file of that name). False, with store
     /// untouched, when no file is found, the container values are not those
     /// of a compiled catalogue or the payload does not decode completely
-    /// within the limits of oxerrcompiledlimits.h.
-    static bool loadModule(long code, OxErrModuleStore& store);
+    /// within the limits of oxerrcompiledlimits.h. A damaged file (its payload
+    /// refused) is remembered by its identity and refused again without
+    /// being read while its identity stays the same.
+    bool loadModule(long code, OxErrModuleStore& store);
 
     /// Empties the cache and refills it from every installed catalogue that
     /// loadModule would accept, each filed under the module code it records;
     /// answers those codes (sign-extended) with the module names.
     OxErrMap rescan();
 
-    /// Empties the cache; allocates nothing.
+    /// Empties the cache and forgets the refused files; allocates nothing.
     void clear();
 
     /// Databases that refer to this cache.
@@ -51,6 +55,8 @@ private:
     // under a key that no question asks for, so a rescan does not keep it.
     static constexpr int ModuleSlots = 0x800;
     std::unique_ptr<OxErrModuleStore> modules[ModuleSlots];
+    // The identity of the damaged file last refused for a module slot.
+    QHash<int, OxErrFileIdentity> m_refused;
 };
 
 #endif // OXERR_MODULECACHE_H

@@ -3,6 +3,7 @@
 #include "../compiled/oxerrpayloadreader.h"
 #include "../model/oxerrcodelayout.h"
 
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QtEndian>
 
 #include <algorithm>
@@ -14,14 +15,38 @@
 
 namespace {
 
-// Qt 5 hashes an integer to itself; codes that differ only in their module
-// and sub-module fields would crowd together. Multiplying by an odd
-// constant is one-to-one and spreads them over the high bits, from which
-// the slot is taken.
-constexpr quint32 spread(quint32 code)
+// The code index's hash: multiply-add-shift with a multiplier and an addend
+// drawn once per process, so that no file can choose codes that crowd into
+// a few slots (with a fixed function a catalogue could make building the
+// index quadratic). For two different codes the chance of equal hashes is
+// about 2^-32 whatever the codes.
+struct HashSeed
 {
-    return code * 0x9E3779B1u;
+    quint64 multiplier;
+    quint64 addend;
+};
+
+const HashSeed& hashSeed()
+{
+    static const HashSeed seed = [] {
+        QRandomGenerator* random = QRandomGenerator::system();
+        return HashSeed{random->generate64() | 1u, random->generate64()};
+    }();
+    return seed;
 }
+
+// A slot of a table of the given size, from the hash's high bits.
+inline quint32 slotOf(quint32 hash, quint32 size)
+{
+    return quint32((quint64(hash) * size) >> 32);
+}
+
+// Building the index gives up beyond this many slots visited per code filed
+// (plus a few): filing n codes at a fill of two thirds visits about 2n slots
+// on average. Beyond the budget the sorted arrays answer instead, at
+// O(log n) a question.
+constexpr quint64 ProbesPerCode = 8;
+constexpr quint64 ProbeSlack = 64;
 
 // The string buffer stays addressable by 32-bit references, NullString
 // excluded, and within what a QByteArray holds.
@@ -229,8 +254,12 @@ private:
 bool OxErrModuleStore::load(const QByteArray& payload)
 {
     OxErrStoreBuilder builder(*this, payload.size());
-    if (oxErrDecodePayload(payload.constData(), payload.size(), builder))
+    if (oxErrDecodePayload(payload.constData(), payload.size(), builder)) {
+        // Until the cache files it elsewhere, the store answers its own
+        // module's codes.
+        m_filedUnder = OxErrCode::moduleCode(m_recordedModuleCode);
         return true;
+    }
     *this = OxErrModuleStore();
     return false;
 }
@@ -263,13 +292,20 @@ const OxErrModuleStore::SubModule* OxErrModuleStore::findSubModule(quint32 key) 
     return it != m_subModules.cend() && it->key == key ? &*it : nullptr;
 }
 
+quint32 OxErrModuleStore::hashOf(quint32 code)
+{
+    const HashSeed& seed = hashSeed();
+    return quint32((quint64(code) * seed.multiplier + seed.addend) >> 32);
+}
+
 const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint32 code)
 {
     if (table.empty())
         return nullptr;
     const quint32 size = quint32(table.size());
-    quint32 at = quint32((quint64(spread(code)) * size) >> 32);
+    quint32 at = slotOf(hashOf(code), size);
     for (;;) {
+        ++m_probes;
         const Slot& slot = table[at];
         if (slot.found.symbol == EmptySlot)
             return nullptr;
@@ -280,18 +316,18 @@ const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint3
     }
 }
 
-void OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry)
+quint64 OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry)
 {
     const quint32 size = quint32(table.size());
-    quint32 at = quint32((quint64(spread(code)) * size) >> 32);
-    for (;;) {
+    quint32 at = slotOf(hashOf(code), size);
+    for (quint64 visited = 1;; ++visited) {
         Slot& slot = table[at];
         if (slot.found.symbol == EmptySlot) {
             slot = Slot{code, Found{entry.symbol, entry.text}};
-            return;
+            return visited;
         }
         if (slot.code == code)
-            return; // the first filed is the one a search finds
+            return visited; // the first filed is the one a search finds
         if (++at == size)
             at = 0;
     }
@@ -299,6 +335,10 @@ void OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry)
 
 void OxErrModuleStore::index(quint32 moduleCode)
 {
+    // Every code filed below has this module field: a code of another
+    // module would find nothing in tables built for this one.
+    Q_ASSERT_X(moduleCode == m_filedUnder, "OxErrModuleStore::index",
+               "the code asked belongs to another module than the store's");
     // Of equal keys (a compiled file may hold a key twice) a map search
     // finds the first; the later ones are never found and are not filed.
     quint64 own = 0;
@@ -310,8 +350,12 @@ void OxErrModuleStore::index(quint32 moduleCode)
         if (m_subModules[s].key == OxErrCode::GlobalSubModuleKey)
             global = m_subModules[s].entryCount;
     }
-    // Built aside and kept only when complete: an allocation that fails
-    // leaves the store as it was.
+    // Built aside and kept only when complete. An allocation that fails
+    // throws out of here with the store as it was (the database then empties
+    // its cache); a build over its budget of probes leaves the store to
+    // answer from the sorted arrays.
+    const quint64 budget = ProbesPerCode * (own + global) + ProbeSlack;
+    quint64 visited = 0;
     const Slot empty{0, Found{EmptySlot, EmptySlot}};
     Slots ownCodes(std::size_t(own + own / 2 + 1), empty);
     Slots globalKeys(std::size_t(global + global / 2 + 1), empty);
@@ -326,14 +370,20 @@ void OxErrModuleStore::index(quint32 moduleCode)
             if (e > 0 && key == entries[e - 1].key)
                 continue;
             if (subKey == OxErrCode::GlobalSubModuleKey && OxErrCode::errorKey(key) == key)
-                fileSlot(globalKeys, key, entries[e]);
+                visited += fileSlot(globalKeys, key, entries[e]);
             // The only code that can find this entry in its own sub-module.
             const quint32 code = OxErrCode::isWholeCodeKey(key) ? key : (moduleCode | subKey | key);
             if (OxErrCode::moduleCode(code) == moduleCode &&
                 OxErrCode::subModuleKey(code) == subKey && OxErrCode::lookupErrorKey(code) == key)
-                fileSlot(ownCodes, code, entries[e]);
+                visited += fileSlot(ownCodes, code, entries[e]);
+            if (visited > budget) {
+                m_probes += visited;
+                m_unindexed = true;
+                return;
+            }
         }
     }
+    m_probes += visited;
     m_ownCodes.swap(ownCodes);
     m_globalKeys.swap(globalKeys);
     m_indexed = true;
@@ -366,8 +416,10 @@ OxErrModuleStore::Found OxErrModuleStore::searchEntry(quint32 code) const
 
 OxErrModuleStore::Found OxErrModuleStore::indexedEntry(quint32 code, quint32 moduleCode)
 {
-    if (!m_indexed)
+    if (!m_indexed && !m_unindexed)
         index(moduleCode);
+    if (m_unindexed)
+        return searchEntry(code);
     const Slot* slot = probe(m_ownCodes, code);
     if (!slot)
         slot = probe(m_globalKeys, OxErrCode::errorKey(code));
@@ -376,6 +428,8 @@ OxErrModuleStore::Found OxErrModuleStore::indexedEntry(quint32 code, quint32 mod
 
 OxErrModuleStore::Found OxErrModuleStore::findEntry(quint32 code)
 {
+    if (m_unindexed)
+        return searchEntry(code);
     if (m_indexed || m_askedBefore)
         return indexedEntry(code, OxErrCode::moduleCode(code));
     m_askedBefore = true;

@@ -75,6 +75,19 @@ public:
         return m_entries.data() + subModule.firstEntry;
     }
 
+    /// Records the module code the store is filed under in the cache: every
+    /// entry question asks a code of that module.
+    void fileUnder(quint32 moduleCode) { m_filedUnder = moduleCode; }
+
+    /// The code index's hash of a code, seeded once per process.
+    static quint32 hashOf(quint32 code);
+    /// Slots of the code index visited so far, by building it and by
+    /// answers: what a catalogue's choice of codes could make grow.
+    quint64 probes() const { return m_probes; }
+    /// Whether the code index was given up (its build went over its budget
+    /// of probes) and the sorted arrays answer every question.
+    bool indexGivenUp() const { return m_unindexed; }
+
     /// The string a reference names: the null string for NullString.
     QString stringAt(quint32 reference) const;
 
@@ -97,8 +110,9 @@ private:
     /// code that finds an entry in its own sub-module, and the global
     /// sub-module's entries by masked error key.
     void index(quint32 moduleCode);
-    static const Slot* probe(const Slots& table, quint32 code);
-    static void fileSlot(Slots& table, quint32 code, const Entry& entry);
+    const Slot* probe(const Slots& table, quint32 code);
+    /// Files the entry under code; returns the slots visited.
+    static quint64 fileSlot(Slots& table, quint32 code, const Entry& entry);
     static const Entry* firstWithKey(const Entry* first, const Entry* last, quint32 key);
 
     quint32 m_recordedModuleCode = 0;
@@ -108,10 +122,14 @@ private:
     // The code index, each table filled to two thirds at most: the codes
     // that find an entry in its own sub-module, and the global sub-module's
     // entries by masked error key. They hold the entries' string references
-    // themselves, so that an answer costs one probe and the string.
+    // themselves, so that an answer costs one probe and the string. Linear
+    // probing from a slot of the seeded hash.
     Slots m_ownCodes;
     Slots m_globalKeys;
+    quint32 m_filedUnder = 0;
+    quint64 m_probes = 0;
     bool m_indexed = false;
+    bool m_unindexed = false;
     bool m_askedBefore = false;
     // Each string: its length times two plus one when its characters are
     // UTF-16 (native order) rather than Latin-1, as a base-128 number (low

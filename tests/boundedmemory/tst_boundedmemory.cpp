@@ -24,10 +24,22 @@
 #include <functional>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <io.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+#ifndef Q_OS_UNIX
+// Windows has no resource limits: the tests that need one are skipped there,
+// and runLimitedWherePossible() runs the work as it is.
+using rlim_t = quint64;
+#endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define OXERR_RESERVES_ADDRESS_SPACE 1
@@ -172,6 +184,13 @@ bool writeSparseContainer(const QString& path, const Pieces& pieces)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return false;
+#ifdef Q_OS_WIN
+    // NTFS leaves a hole only in a file marked sparse; diskBytes() tells
+    // whether it did.
+    DWORD returned = 0;
+    DeviceIoControl(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())), FSCTL_SET_SPARSE,
+                    nullptr, 0, nullptr, 0, &returned, nullptr);
+#endif
     qint64 position = file.size();
     for (const Piece& piece : pieces) {
         if (!piece.data.isEmpty()) {
@@ -186,10 +205,22 @@ bool writeSparseContainer(const QString& path, const Pieces& pieces)
 
 qint64 diskBytes(const QString& path)
 {
+#ifdef Q_OS_WIN
+    const HANDLE file = CreateFileW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    FILE_STANDARD_INFO info{};
+    const bool known = GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info);
+    CloseHandle(file);
+    return known ? qint64(info.AllocationSize.QuadPart) : -1;
+#else
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0
                ? qint64(status.st_blocks) * 512
                : -1;
+#endif
 }
 
 // A string of NUL characters of the longest length allowed, held in a hole.
@@ -283,6 +314,7 @@ bool underValgrind()
     return qEnvironmentVariable("LD_PRELOAD").contains(QLatin1String("vgpreload"));
 }
 
+#ifdef Q_OS_UNIX
 rlim_t currentAddressSpace()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -344,11 +376,16 @@ QString runLimited(const std::function<QString()>& work, rlim_t margin, int reso
     return QString::fromUtf8(report);
 }
 
+#endif
+
 // No memory limit can be set under the sanitizers, which reserve terabytes of
 // shadow address space, nor under valgrind, which runs the program inside its
 // own address space: why not, or null where limits work.
 const char* noMemoryLimitBecause()
 {
+#ifndef Q_OS_UNIX
+    return "Windows has no fork() and setrlimit() to run work in a child under a memory limit";
+#endif
     if (underValgrind())
         return "valgrind runs the program inside its own address space";
 #ifdef OXERR_RESERVES_ADDRESS_SPACE
@@ -362,8 +399,12 @@ const char* noMemoryLimitBecause()
 // refusal.
 QString runLimitedWherePossible(const std::function<QString()>& work, rlim_t margin)
 {
-    if (!noMemoryLimitBecause())
+    if (!noMemoryLimitBecause()) {
+#ifdef Q_OS_UNIX
         return runLimited(work, margin);
+#endif
+    }
+    Q_UNUSED(margin)
     const QString report = work();
     return report.isEmpty() ? QStringLiteral("ok") : report;
 }
@@ -471,16 +512,23 @@ void TestBoundedMemory::refusedWithMessage()
 
 void TestBoundedMemory::refusedUnderAddressSpaceLimit()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     QFETCH(QByteArray, payload);
     const QString path = installDamaged(payload);
     QVERIFY(!path.isEmpty());
     QCOMPARE(runLimited([&path] { return readDamaged(path); }, AddressSpaceMargin),
              QStringLiteral("ok"));
+#endif
 }
 
 void TestBoundedMemory::limitCatchesAnAllocationFromAClaim()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     // A reader that reserved what a length of 0x7FFFFFFE claims would need
     // 4 GiB; under the same limit even a 512 MiB allocation fails.
@@ -493,6 +541,7 @@ void TestBoundedMemory::limitCatchesAnAllocationFromAClaim()
         },
         AddressSpaceMargin);
     QCOMPARE(report, QStringLiteral("refused"));
+#endif
 }
 
 void TestBoundedMemory::largeFiles_data()
@@ -586,6 +635,9 @@ void TestBoundedMemory::largeFiles()
 // (QtTest's watchdog) has reserved already.
 void TestBoundedMemory::memoryRunningOutIsAFailure()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     const QString path = m_base.filePath(QStringLiteral("0x00300000.err"));
     QVERIFY(writeSparseContainer(path, moduleOfLongTexts(7, 4)));
@@ -600,6 +652,7 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
         },
         4u << 20, RLIMIT_DATA);
     QCOMPARE(report, QStringLiteral("ok"));
+#endif
 }
 
 // A catalogue beyond the payload limit is refused before any of it is

@@ -30,6 +30,9 @@ struct Catalogue
 {
     QList<Header> headers;
     QStringList emptied;
+    /// Entries that record their whole code (module, sub-module and key)
+    /// instead of the key they are filed under, as a compiled file may.
+    QStringList recoded;
 };
 
 // The line numbers in the expected messages refer to this header.
@@ -121,7 +124,13 @@ QString axisEdited(std::initializer_list<std::pair<const char*, const char*>> ed
 
 Catalogue headers(const QList<Header>& list, const QStringList& emptied = {})
 {
-    return Catalogue{list, emptied};
+    return Catalogue{list, emptied, {}};
+}
+
+Catalogue recoded(Catalogue catalogue, const QStringList& symbols)
+{
+    catalogue.recoded = symbols;
+    return catalogue;
 }
 
 const Header Axis{"axis.h", AxisHeader};
@@ -184,6 +193,8 @@ QString writeCatalogue(const Catalogue& catalogue, Kind kind, const QString& dir
             for (OxErrSymbolText& entry : sub.errorCodes) {
                 if (catalogue.emptied.contains(entry.symbol))
                     entry.text = "";
+                if (catalogue.recoded.contains(entry.symbol))
+                    entry.code |= module.moduleCode | sub.code;
             }
         }
         QString path = (kind == Installation ? directory + "/base/" : directory + '/') + name;
@@ -438,6 +449,27 @@ void TestOxErrToolDiff::diff_data()
               "oldName": "Axis control", "newName": "Axis control", "subModules": []}]})"
         << "" << 1;
 
+    // Entries that record another code than their key: the database looks
+    // them up by the key, and so does the comparison.
+    const Catalogue hotRecoded = recoded(axis, {"AXIS_ERR_DRIVE_HOT"});
+    const Catalogue symbolChangedRecoded = recoded(symbolChanged, {"AXIS_ERR_DRIVE_TEMP"});
+    QTest::newRow("recorded code: symbol changed")
+        << hotRecoded << symbolChangedRecoded << text
+        << axisChanged +
+               "  code 0x00300402 symbol AXIS_ERR_DRIVE_HOT -> AXIS_ERR_DRIVE_TEMP (incompatible)\n"
+        << "" << 1;
+    QTest::newRow("recorded code: symbol changed, incompatible")
+        << hotRecoded << symbolChangedRecoded << compat << ""
+        << "new/0x00300000.err: error: code 0x00300402 changes its symbol from "
+           "AXIS_ERR_DRIVE_HOT to AXIS_ERR_DRIVE_TEMP; a new meaning needs a new code\n"
+        << 1;
+    QTest::newRow("recorded code: text changed")
+        << hotRecoded << recoded(textChanged, {"AXIS_ERR_DRIVE_HOT"}) << text
+        << axisChanged + "  code 0x00300402 text \"Drive overtemperature\" -> \"Drive too hot\"\n"
+        << "" << 1;
+    QTest::newRow("recorded code only") << axis << hotRecoded << text << ""
+                                        << "" << 0;
+
     // The global sub-module: an entry that takes a code over, or hands it back.
     const Catalogue takesOver = headers({{"axis.h", QString(AxisHeader) + LimitBlockOpen}});
     QTest::newRow("entry hides a global one")
@@ -636,7 +668,8 @@ void TestOxErrToolDiff::diff()
     QTemporaryDir root;
     QVERIFY(root.isValid());
     const bool json = options.contains("--json");
-    const bool headersHoldIt = before.emptied.isEmpty() && after.emptied.isEmpty();
+    const bool headersHoldIt = before.emptied.isEmpty() && after.emptied.isEmpty() &&
+                               before.recoded.isEmpty() && after.recoded.isEmpty();
     bool first = true;
     Run reference{};
     for (const Kind kind : {Headers, Compiled, Installation}) {
@@ -688,7 +721,7 @@ void TestOxErrToolDiff::unreadable_data()
         << "oxerr diff: unexpected argument 'new' (see 'oxerr help diff')\n";
     QTest::newRow("unknown option")
         << sides << QStringList{"--compat", "old", "new"}
-        << "oxerr diff: Unknown option 'compat' (see 'oxerr help diff')\n";
+        << "oxerr diff: unknown option 'compat' (see 'oxerr help diff')\n";
     QTest::newRow("no such directory")
         << sides << QStringList{"old", "missing"}
         << "missing: error: no such directory (give a directory of compiled catalogues, of "
@@ -709,8 +742,9 @@ void TestOxErrToolDiff::unreadable_data()
         << QList<Header>{{"old/axis.h", AxisHeader},
                          {"new/axis.h", axisEdited({{"//**Text:Drive not ready\n", ""}})}}
         << QStringList{"old", "new"}
-        << "new/axis.h:14: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' line before "
-           "it: the block ends here; lines 15-17 of its block are ignored (1 define dropped)\n";
+        << "new/axis.h:14:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' line "
+           "before it: the block ends here; lines 15-16 of its block are ignored (1 define "
+           "dropped) [-Wmissing-text]\n";
     QTest::newRow("damaged compiled file")
         << QList<Header>{{"old/0x00300000.err", "not a catalogue"},
                          {"new/base/0x00300000.err", "not a catalogue either"}}

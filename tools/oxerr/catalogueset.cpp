@@ -1,5 +1,6 @@
 #include "catalogueset.h"
 
+#include "answerorigin.h"
 #include "console.h"
 #include "inputfile.h"
 #include "lint/headerdiagnosis.h"
@@ -240,24 +241,14 @@ QHash<quint32, DatabaseAnswer> CatalogueSet::answers(const QList<quint32>& codes
 {
     const LocationScope scope(m_base, m_appl);
     OxErrDataBase database;
-    // The symbols of each sub-module asked about, by module code and
-    // sub-module key: whether the code's own sub-module has an entry for it.
-    QHash<quint32, OxErrMap> ownSymbols;
+    AnswerOrigin origin;
     QHash<quint32, DatabaseAnswer> result;
     for (const quint32 code : codes) {
         const long value = OxErrCode::toLong(code);
         DatabaseAnswer answer;
         answer.symbol = database.getErrorSymbol(value);
         answer.text = database.getErrorText(value);
-        const quint32 subModuleKey = OxErrCode::subModuleKey(code);
-        if (answer.isKnown() && subModuleKey != OxErrCode::GlobalSubModuleKey) {
-            const quint32 subModule = OxErrCode::moduleCode(code) | subModuleKey;
-            auto own = ownSymbols.find(subModule);
-            if (own == ownSymbols.end())
-                own = ownSymbols.insert(subModule, database.queryErrorSymbols(value));
-            answer.fromGlobalSubModule =
-                !own->contains(OxErrCode::toLong(OxErrCode::lookupErrorKey(code)));
-        }
+        answer.fromGlobalSubModule = answer.isKnown() && origin.fromGlobalSubModule(code);
         result.insert(code, answer);
     }
     return result;

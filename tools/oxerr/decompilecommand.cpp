@@ -1,7 +1,10 @@
+#include "cheadersafety.h"
 #include "command.h"
 #include "console.h"
+#include "displaytext.h"
 #include "inputfile.h"
 #include "outputdirectory.h"
+#include "samecontent.h"
 
 #include "header/oxerrheaderwriter.h"
 #include "header/oxerrparseraccess.h"
@@ -13,6 +16,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QTextStream>
 
 #include <algorithm>
 
@@ -34,19 +38,12 @@ bool isPlainFileName(const QString& name)
            std::none_of(name.cbegin(), name.cend(), isControlCharacter);
 }
 
-// The name as a message shows it: control characters as \xNN.
+// The name as a message shows it: in quotes, control characters as \xNN.
 QString shownName(const QString& name)
 {
     if (name.isNull())
         return QStringLiteral("(null)");
-    QString shown = QStringLiteral("'");
-    for (const QChar c : name) {
-        if (isControlCharacter(c))
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown + QLatin1Char('\'');
+    return QLatin1Char('\'') + displayText(name) + QLatin1Char('\'');
 }
 
 const QString ForceOption = QStringLiteral("force");
@@ -60,12 +57,6 @@ struct Run
     // Header base name to the file that gave it.
     QHash<QString, QString> written;
 };
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // SOURCE_DATE_EPOCH (seconds since 1970, UTC) makes regenerated headers
 // reproducible; without it the guard holds the local time of the run.
@@ -102,7 +93,10 @@ bool mayWrite(const OxErrModule& module, const QString& path, const QString& fil
     // A module that the save refuses is left to it, with its message.
     if (!OxErrHeaderWriter::findLineBreak(module).isNull())
         return true;
-    if (OxErrHeaderWriter::render(module, run.at) == contentOf(path)) {
+    const QString guard =
+        OxErrHeaderWriter::guardName(module.headerBaseName, run.at.date(), run.at.time());
+    if (holdsSameContent(path,
+                         [&](QTextStream& out) { OxErrHeaderWriter::write(out, module, guard); })) {
         unchanged = true;
         return true;
     }
@@ -137,6 +131,13 @@ bool decompile(const QString& file, Run& run, Console& console)
                            QStringLiteral("the catalogue's header name %1 is no plain file name; "
                                           "nothing is written")
                                .arg(shownName(baseName)));
+        return false;
+    }
+    // A value that a C compiler would read otherwise than the catalogue
+    // means is refused before anything is compared or written.
+    const QString unsafe = findUnsafeValue(OxErrParserAccess::module(converter));
+    if (!unsafe.isNull()) {
+        console.diagnostic(file, 0, error, unsafe + QStringLiteral("; nothing is written"));
         return false;
     }
     const auto earlier = run.written.constFind(baseName);
@@ -208,7 +209,10 @@ Command decompileCommand()
         "it was compiled from; the path of every header written is printed. An\n"
         "existing header that differs is kept (it may be the hand-written source)\n"
         "unless --force is given. The guard line holds the date and time of the run,\n"
-        "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set.");
+        "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set. A\n"
+        "catalogue that a C compiler would read otherwise in its header is refused: a\n"
+        "name or text ending in a line continuation ('\\' or '?\?/'), a symbol that is no\n"
+        "C identifier, a header name of other characters than letters, digits and '_'.");
     command.options = {
         outputDirectoryOption(QStringLiteral("headers")),
         QCommandLineOption(ForceOption, QStringLiteral("Replace existing headers that differ."))};

@@ -2,6 +2,7 @@
 #include "console.h"
 #include "inputfile.h"
 #include "jsonoption.h"
+#include "jsonstream.h"
 #include "lint/headerdiagnosis.h"
 #include "output.h"
 
@@ -19,18 +20,8 @@ namespace {
 bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& hasErrors,
                    Console& console)
 {
-    if (input.holdsCompiledCatalogue()) {
-        // Without a marker line a header looks like no header at all; one
-        // whose lines end in CR alone is told so, not that it cannot be opened.
-        if (input.endsLinesInCrAlone()) {
-            hasErrors = true;
-            console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
-                               QStringLiteral("this is no compiled catalogue, nor a header: its "
-                                              "lines end in CR alone, which the header parser "
-                                              "does not take for line breaks; convert them to LF "
-                                              "or CR LF"));
-            return false;
-        }
+    // A file without markers is told as a header, the same way everywhere.
+    if (input.isCompiledContainer()) {
         QString message;
         hasErrors = !converter.parseBinaryFile(input.displayName(), message);
         if (hasErrors)
@@ -41,14 +32,16 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
     diagnosis.report(console, input.displayName(), false, false);
     hasErrors = diagnosis.hasErrors();
     // A header that opens is shown with whatever the parser filed.
-    return diagnosis.opened;
+    return diagnosis.opened && diagnosis.annotated();
 }
 
 Status run(const Invocation& invocation, Console& console)
 {
     const bool json = wantsJson(invocation.options);
     Status status = Success;
-    QJsonArray modules;
+    JsonStream modules(console.out());
+    if (json)
+        modules.beginArray();
     bool first = true;
     for (const QString& file : invocation.arguments) {
         InputFile input(file);
@@ -61,7 +54,7 @@ Status run(const Invocation& invocation, Console& console)
             continue;
         const OxErrModule& module = OxErrParserAccess::module(converter);
         if (json) {
-            modules.append(moduleJson(input.displayName(), module));
+            writeModuleJson(modules, input.displayName(), module);
         } else {
             if (!first)
                 console.out() << '\n';
@@ -70,7 +63,7 @@ Status run(const Invocation& invocation, Console& console)
         }
     }
     if (json)
-        writeJson(console.out(), modules);
+        modules.endArray();
     return status;
 }
 

@@ -87,25 +87,17 @@ QIODevice& InputFile::device()
     return m_regular ? static_cast<QIODevice&>(m_file) : m_buffer;
 }
 
+bool InputFile::isCompiledContainer() const
+{
+    return m_regular && OxErrHeaderFileParser().isErrorBinaryFile(m_argument);
+}
+
 bool InputFile::holdsCompiledCatalogue() const
 {
     if (!m_regular)
         return false;
     OxErrHeaderFileParser probe;
     return probe.isErrorBinaryFile(m_argument) || !probe.isErrorHeaderFile(m_argument);
-}
-
-} // namespace OxErrTool
-
-namespace OxErrTool {
-
-bool InputFile::endsLinesInCrAlone() const
-{
-    QFile file;
-    if (!m_regular || !oxErrOpenRegularFile(file, m_argument).opened)
-        return false;
-    const QByteArray start = file.read(64 << 10);
-    return start.contains('\r') && !start.contains('\n');
 }
 
 } // namespace OxErrTool

@@ -31,10 +31,8 @@ public:
     /// compiled-catalogue container, or a file without any "//**" marker
     /// line. Regular files only; call before open().
     bool holdsCompiledCatalogue() const;
-    /// Whether its lines end in CR alone (old Mac line ends): it has a CR
-    /// but no LF in its first 64 KiB. Such a header is one long line to the
-    /// parser, without a marker line. Regular files only; call before open().
-    bool endsLinesInCrAlone() const;
+    /// Whether it is a compiled-catalogue container (regular files only).
+    bool isCompiledContainer() const;
 
 private:
     QString m_argument;

@@ -21,7 +21,7 @@ Status run(const Invocation& invocation, Console& console)
         writeJson(console.out(), moduleListJson(modules));
     else
         writeModuleList(console.out(), modules);
-    for (const QString& problem : overlookedFiles())
+    for (const QString& problem : CatalogueSearch().overlookedFiles())
         console.message(problem);
     if (modules.isEmpty())
         console.message(QStringLiteral("no compiled catalogues found in \"base\" or \"appl\""));

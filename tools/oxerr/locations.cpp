@@ -21,14 +21,18 @@ void overrideLocation(const QCommandLineParser& options, const QString& option,
 
 QList<QCommandLineOption> locationOptions()
 {
-    return {QCommandLineOption(BaseOption,
-                               QStringLiteral("Search DIR for the location \"base\" (repeatable; "
-                                              "replaces OXHMI_LOCATION_BASE)."),
-                               QStringLiteral("DIR")),
-            QCommandLineOption(ApplOption,
-                               QStringLiteral("Search DIR for the location \"appl\" (repeatable; "
-                                              "replaces OXHMI_LOCATION_APPL)."),
-                               QStringLiteral("DIR"))};
+    // The variables hold lists of directories separated by the platform's
+    // list separator: ':', on Windows ';' (its paths hold ':').
+    const QString text = QStringLiteral("Search DIR for the location \"%1\" (repeatable; replaces "
+                                        "%2, a list of directories separated by '%3').");
+    return {QCommandLineOption(
+                BaseOption,
+                text.arg(BaseOption, QStringLiteral("OXHMI_LOCATION_BASE"), QDir::listSeparator()),
+                QStringLiteral("DIR")),
+            QCommandLineOption(
+                ApplOption,
+                text.arg(ApplOption, QStringLiteral("OXHMI_LOCATION_APPL"), QDir::listSeparator()),
+                QStringLiteral("DIR"))};
 }
 
 void applyLocationOptions(const QCommandLineParser& options)

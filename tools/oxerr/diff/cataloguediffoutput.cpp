@@ -1,6 +1,7 @@
 #include "cataloguediffoutput.h"
 
 #include "console.h"
+#include "displaytext.h"
 #include "hexcode.h"
 #include "output.h"
 
@@ -21,7 +22,8 @@ QString entryText(const DatabaseAnswer& answer)
 
 QString headerList(const QStringList& headers)
 {
-    return headers.isEmpty() ? QStringLiteral("none") : headers.join(QStringLiteral(", "));
+    return headers.isEmpty() ? QStringLiteral("none")
+                             : displayText(headers.join(QStringLiteral(", ")));
 }
 
 QString incompatibleMark(bool incompatible)
@@ -34,15 +36,16 @@ void writeModuleHeading(QTextStream& out, const ModuleDifference& module)
     out << "module " << hexCode(module.moduleCode) << ' ' << quoted(module.name()) << ": "
         << ModuleKinds[module.kind];
     if (module.kind == ModuleDifference::Added && !module.newHeaders.isEmpty())
-        out << " (header " << module.newHeaders.first() << ')';
+        out << " (header " << displayText(module.newHeaders.first()) << ')';
     if (module.kind == ModuleDifference::Removed && !module.oldHeaders.isEmpty())
-        out << " (header " << module.oldHeaders.first() << ')';
+        out << " (header " << displayText(module.oldHeaders.first()) << ')';
     out << '\n';
     if (module.nameChanged)
         out << "  name " << quoted(module.oldName) << " -> " << quoted(module.newName) << '\n';
     if (module.moved)
-        out << "  moved from header " << module.oldHeaders.first() << " to "
-            << module.newHeaders.first() << incompatibleMark(module.incompatible) << '\n';
+        out << "  moved from header " << displayText(module.oldHeaders.first()) << " to "
+            << displayText(module.newHeaders.first()) << incompatibleMark(module.incompatible)
+            << '\n';
     if (module.claimsChanged)
         out << "  claimed by headers " << headerList(module.newHeaders)
             << " (before: " << headerList(module.oldHeaders) << ')'
