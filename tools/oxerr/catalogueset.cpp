@@ -71,9 +71,9 @@ QStringList filesOf(const QDir& directory, const QString& pattern)
     return result;
 }
 
-// The lines of the module code marker and of the defines, so that messages
-// about a header can name the line. The parser files the last of repeated
-// values; so does this.
+} // namespace
+
+// The parser files the last of repeated values; so does this.
 void findHeaderLines(ModuleSource& source)
 {
     QFile file;
@@ -93,8 +93,6 @@ void findHeaderLines(ModuleSource& source)
             source.defineLines.insert(define.symbol.toString(), number);
     }
 }
-
-} // namespace
 
 CatalogueSet::CatalogueSet() = default;
 CatalogueSet::~CatalogueSet() = default;

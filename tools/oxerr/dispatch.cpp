@@ -211,7 +211,8 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     if (positional.size() < command.minArguments)
         return console.usageError(command.name,
                                   QStringLiteral("missing %1").arg(command.argumentName));
-    if (command.minArguments == 0 && !positional.isEmpty())
+    // A command that names no argument takes none.
+    if (command.argumentName.isEmpty() && !positional.isEmpty())
         return console.usageError(
             command.name, QStringLiteral("unexpected argument '%1'").arg(positional.first()));
     return runStoppable(command, Invocation{parser, positional, warningOptions}, console);
@@ -221,8 +222,9 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 
 QList<Command> allCommands()
 {
-    return {compileCommand(), decompileCommand(), checkCommand(), fixCommand(),
-            dumpCommand(),    lookupCommand(),    listCommand(),  diffCommand()};
+    return {compileCommand(), decompileCommand(), checkCommand(),   fixCommand(),
+            dumpCommand(),    lookupCommand(),    listCommand(),    findCommand(),
+            diffCommand(),    docCommand(),       annotateCommand()};
 }
 
 Status run(const QStringList& commandLine, Console& console)
