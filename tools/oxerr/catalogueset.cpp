@@ -102,9 +102,11 @@ bool CatalogueSet::read(const QString& path, Console& console)
     const QFileInfo info(path);
     if (!info.isDir()) {
         console.diagnostic(path, 0, QStringLiteral("error"),
-                           QStringLiteral("no such directory (give a directory of compiled "
-                                          "catalogues, of headers, or of an installation with "
-                                          "'base' and 'appl')"));
+                           QStringLiteral("%1 (give a directory of compiled catalogues, of "
+                                          "headers, or of an installation with 'base' and "
+                                          "'appl')")
+                               .arg(info.exists() ? QStringLiteral("is a file, not a directory")
+                                                  : QStringLiteral("no such directory")));
         return false;
     }
     m_scratch.reset(new QTemporaryDir);
