@@ -187,6 +187,8 @@ private slots:
     void dumpJsonAsQtWritesIt_data();
     void dumpJsonAsQtWritesIt();
     void compileWriteFailure();
+    void largeRegularHeader_data();
+    void largeRegularHeader();
     void linterFollowsParser();
 
 private:
@@ -1578,6 +1580,12 @@ void TestOxErrTool::inputs_data()
         << exactly("out/0x00300000.err\n")
         << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
         << QStringList{"out/0x00300000.err"};
+    QTest::newRow("dump a header whose lines end in CR alone")
+        << QStringList{"dump", "cr_line_ends.h"} << QStringList{"cr_line_ends.h", "cr_line_ends.h"}
+        << QByteArray() << Nothing
+        << containing({"cr_line_ends.h: error: the file has no '//**' marker line, so it is no "
+                       "annotated header"})
+        << 1 << none;
     QTest::newRow("dump a header named *.err")
         << QStringList{"dump", "axis.err"} << QStringList{"axis.err", "axis_errors.h"}
         << QByteArray()
@@ -2019,6 +2027,36 @@ void TestOxErrTool::dumpJsonAsQtWritesIt()
 
 // A file that cannot be written is reported against itself, with the
 // system's reason. A file-size limit of 0 makes every write fail.
+void TestOxErrTool::largeRegularHeader_data()
+{
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("check") << QStringLiteral("check");
+    QTest::newRow("compile") << QStringLiteral("compile");
+    QTest::newRow("dump") << QStringLiteral("dump");
+}
+
+// A regular header beyond 256 MiB is refused as a stream of that size is,
+// before any of it is parsed; the file is sparse, a marker line and holes.
+void TestOxErrTool::largeRegularHeader()
+{
+    QFETCH(QString, command);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QFile big(work.filePath(QStringLiteral("big.h")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write("//**ModuleCode:0x00300000\n");
+    QVERIFY(big.resize((qint64(256) << 20) + 1));
+    big.close();
+    const Run run = runTool(work.path(), {command, QStringLiteral("big.h")});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.startsWith(QLatin1String("big.h: error: the input is larger than 256 MiB, far "
+                                              "beyond any header; nothing of it is read\n")),
+             qPrintable(run.err));
+    QCOMPARE(filesBelow(work.path()), QStringList{QStringLiteral("big.h")});
+}
+
 void TestOxErrTool::compileWriteFailure()
 {
     QTemporaryDir work;

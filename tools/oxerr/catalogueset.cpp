@@ -9,6 +9,7 @@
 #include "header/oxerrheaderformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
+#include "utility/oxerrregularfile.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -75,8 +76,8 @@ QStringList filesOf(const QDir& directory, const QString& pattern)
 // The parser files the last of repeated values; so does this.
 void findHeaderLines(ModuleSource& source)
 {
-    QFile file(source.file);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!oxErrOpenRegularFile(file, source.file).opened)
         return;
     QTextStream stream(&file);
     QString line;
