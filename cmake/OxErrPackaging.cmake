@@ -154,7 +154,7 @@ oxerr_debian_package(development
         "of the library, its file formats and the tool.")
 if(UNIX AND NOT APPLE)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/liboxerr-dev/docs
-            COMPONENT development FILES_MATCHING PATTERN "*.md")
+            COMPONENT development FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 endif()
 
 oxerr_debian_package(tools

@@ -47,7 +47,8 @@ struct Command
     QList<QCommandLineOption> options;
     /// Fewest positional arguments the command accepts.
     int minArguments = 0;
-    /// Name of the positional argument, for the message when one is missing.
+    /// Name of the positional argument, for the message when one is missing;
+    /// a command without one takes no positional argument.
     QString argumentName;
     /// Whether a lone negative number ("-42") is an argument, not an option.
     bool takesNegativeNumbers = false;
@@ -64,6 +65,9 @@ Command dumpCommand();
 Command lookupCommand();
 Command listCommand();
 Command diffCommand();
+Command docCommand();
+Command annotateCommand();
+Command findCommand();
 
 /// Every command, in the order "oxerr --help" lists them.
 QList<Command> allCommands();
