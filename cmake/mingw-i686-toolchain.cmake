@@ -1,33 +1,33 @@
-# 32-bit Windows (i686) with Debian's MinGW-w64 cross compiler
-# (g++-mingw-w64-i686), the library's own target platform.
-#
-# Qt: a Windows Qt 5 named by Qt5_DIR or CMAKE_PREFIX_PATH, or, on a machine
-# without one, the folder made by scripts/fetch-i386-qt.sh as OXERR_I386_ROOT.
-# Then cmake/mingw-qt5/ stands in for Qt5Core: Debian's Qt headers and an
-# import library for Qt5Core.dll made from the names that Debian's i386
-# libQt5Core.so.5 exports. What links against it runs only with a Windows Qt.
+# 32-bit Windows (i686) with Debian's MinGW-w64 cross compiler, its POSIX
+# thread variant (g++-mingw-w64-i686-posix): the library's own target platform.
+# A Windows Qt 5 is named by OXERR_WINDOWS_QT (the folder that
+# scripts/build-windows-qt.sh builds), Qt5_DIR or CMAKE_PREFIX_PATH; its
+# programs run under Wine through scripts/wine-run.sh:
 #   cmake -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686-toolchain.cmake \
-#         -DOXERR_I386_ROOT=$PWD/build-i386-root
+#         -DOXERR_WINDOWS_QT=$PWD/build/qt5-win32-... \
+#         "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;DLL-FOLDERS"
+# Qt must be built with the same compiler: each variant of MinGW-w64 ships a
+# libstdc++-6.dll of its own.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
 set(_mingw i686-w64-mingw32)
-set(CMAKE_C_COMPILER ${_mingw}-gcc)
-set(CMAKE_CXX_COMPILER ${_mingw}-g++)
+set(CMAKE_C_COMPILER ${_mingw}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${_mingw}-g++-posix)
 set(CMAKE_RC_COMPILER ${_mingw}-windres)
 set(CMAKE_DLLTOOL ${_mingw}-dlltool)
 
-if(NOT OXERR_I386_ROOT AND DEFINED ENV{OXERR_I386_ROOT})
-    set(OXERR_I386_ROOT "$ENV{OXERR_I386_ROOT}")
+if(NOT OXERR_WINDOWS_QT AND DEFINED ENV{OXERR_WINDOWS_QT})
+    set(OXERR_WINDOWS_QT "$ENV{OXERR_WINDOWS_QT}")
 endif()
-# try_compile projects see the same root.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OXERR_I386_ROOT)
-if(OXERR_I386_ROOT AND NOT Qt5_DIR)
-    set(Qt5_DIR "${CMAKE_CURRENT_LIST_DIR}/mingw-qt5" CACHE PATH "Qt5 package for MinGW")
+# try_compile projects see the same Qt.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES OXERR_WINDOWS_QT)
+if(OXERR_WINDOWS_QT)
+    list(APPEND CMAKE_PREFIX_PATH "${OXERR_WINDOWS_QT}")
 endif()
 
 # Libraries and headers of the MinGW runtime only, never the machine's own;
-# packages also from CMAKE_PREFIX_PATH (an installed OxErr, a Windows Qt);
+# packages also from CMAKE_PREFIX_PATH (an installed OxErr, the Windows Qt);
 # programs from the machine.
 set(CMAKE_FIND_ROOT_PATH /usr/${_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

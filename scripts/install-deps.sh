@@ -3,8 +3,9 @@
 # Usage: scripts/install-deps.sh [EXTRA-PACKAGE...]
 set -euo pipefail
 
-# help2man makes the manual page oxerr(1) from the tool's help.
-packages=(g++ make cmake qtbase5-dev qtbase5-dev-tools binutils help2man "$@")
+# help2man makes the manual page oxerr(1) from the tool's help, pandoc the page
+# oxerr-header(5) from docs/header-format.md.
+packages=(g++ make cmake qtbase5-dev qtbase5-dev-tools binutils help2man pandoc "$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -12,19 +13,28 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# g++-multilib pulls in the 32-bit C libraries; they must be of the installed
-# glibc's version, or apt would upgrade the machine's own glibc with them.
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# g++-multilib and Wine's 32-bit half (wine32:i386) pull in 32-bit C
+# libraries; they must be of the installed glibc's version, or apt would
+# upgrade the machine's own glibc with them.
+glibc=$(dpkg-query -W -f='${Version}' libc6)
 for p in "${missing[@]}"; do
-    if [ "$p" = g++-multilib ]; then
-        glibc=$(dpkg-query -W -f='${Version}' libc6)
+    case $p in
+    g++-multilib)
         for lib in libc6-i386 libc6-dev-i386 libc6-x32 libc6-dev-x32; do
             missing+=("$lib=$glibc")
         done
-    fi
+        ;;
+    *:i386)
+        if ! dpkg --print-foreign-architectures | grep -qx i386; then
+            $sudo dpkg --add-architecture i386
+        fi
+        missing+=("libc6:i386=$glibc")
+        ;;
+    esac
 done
-
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

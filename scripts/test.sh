@@ -1,10 +1,15 @@
 #!/bin/bash
 # Builds oxerr in every configuration CI checks and runs its tests there:
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
-#   normal    warnings as errors; the whole test suite
-#   packages  the Debian packages (CPack) of the normal build, unpacked with
-#             dpkg-deb -x into an empty root; the consumer project builds
-#             against that root alone; their fields and oxerr(1) are shown
+#   normal    warnings as errors; the whole test suite, with the browser test
+#             of the reference page (chromium, node and npm are installed)
+#   packages  the Debian packages (CPack) of the normal build: lintian (no
+#             error, no warning), each library's exported symbols against its
+#             symbols file (cmake/debian/*.symbols); unpacked with dpkg-deb -x
+#             into an empty root, the consumer project and the README's
+#             pkg-config line build against that root alone; oxerr(1) and
+#             oxerr-header(5) render with man -l without a warning and hold
+#             their sections
 #   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
 #   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
 #             bounded time on a copy of its committed corpus; a crash, a
@@ -14,11 +19,13 @@
 #   valgrind  memcheck over the test programs of the normal build
 #   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
 #             unpacked into build/i386-root; the whole suite
-#   windows   oxhmiutilities.dll and oxerr.dll for 32-bit Windows (MinGW-w64),
-#             linked against an import library of the names Debian's i386
-#             Qt5Core exports (the root of the i386 step); the DLL's export
-#             table, entry and version resource, and a consumer program
-#             built against the installed DLL (not run: no Windows Qt here)
+#   windows   32-bit Windows (MinGW-w64) against Qt 5 Core and Test for
+#             Windows, built from Debian's qtbase source into
+#             build/qt5-win32-<qtbase version>-<compiler version> (reused when
+#             there); the DLL's export table, entry and version resource; the
+#             whole suite under Wine, the consumer program included
+# Every step runs, also after one has failed; the last line names each step
+# with its result and time, and the total (exit status 1 if any failed).
 # Environment: OXERR_STEPS (default: all of the above, in this order),
 # OXERR_FUZZ_SECONDS (default 60, per fuzz target) and OXERR_BUILD_ROOT (the
 # folder of the build trees, default build).
@@ -30,8 +37,10 @@ fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
+# qttools5-dev-tools: Qt's lrelease and lconvert, which the translation tests
+# run; qttools5-dev: their CMake package Qt5LinguistTools (about 10 MB).
 scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
-    dpkg-dev file pkgconf man-db
+    dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev
 
 configure() {
     local dir=$1
@@ -60,12 +69,25 @@ step_format() {
 normal_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
              -DCMAKE_INSTALL_PREFIX=/usr)
 
+# The normal build also runs the browser test of the reference page: Debian's
+# chromium, driven by puppeteer-core that npm installs into the build tree
+# from the committed package-lock.json (no browser is downloaded). There it
+# must run, not be skipped.
 step_normal() {
-    run_build $build/ci-normal "${normal_args[@]}"
+    local dir=$build/ci-normal
+    scripts/install-deps.sh chromium poppler-utils fonts-dejavu-core
+    command -v npm >/dev/null || scripts/install-deps.sh nodejs npm
+    echo "== build $dir"
+    configure "$dir" "${normal_args[@]}"
+    cmake --build "$dir" -j"$jobs"
+    PUPPETEER_SKIP_DOWNLOAD=1 cmake --build "$dir" --target oxerr_browser_modules
+    echo "== test $dir"
+    OXERR_REQUIRE_BROWSER_TEST=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 step_packages() {
     local dir=$build/ci-normal root=$build/packages-root deb
+    scripts/install-deps.sh lintian
     echo "== packages of $dir"
     # Configured once only: each configure stamps a new build time into the
     # version text, and everything would be linked again.
@@ -79,15 +101,46 @@ step_packages() {
         dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends|Architecture):'
         dpkg-deb -x "$deb" "$root"
     done
-    echo "== man -l oxerr(1)"
-    MANWIDTH=80 MANPAGER=cat man -l "$root/usr/share/man/man1/oxerr.1.gz" >"$dir/packages/oxerr.1.txt"
-    head -n 12 "$dir/packages/oxerr.1.txt"
+    echo "== symbols files"
+    for deb in "$dir"/packages/*.deb; do
+        if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './shlibs'; then
+            bash cmake/debian/symbols.sh check "$deb" "cmake/debian/$(dpkg-deb -f "$deb" Package).symbols"
+        fi
+    done
+    echo "== lintian"
+    lintian --display-info --fail-on error,warning "$dir"/packages/*.deb
+    # Each page renders without a warning of man's and holds its sections.
+    local page text section
+    for page in man1/oxerr.1 man5/oxerr-header.5; do
+        echo "== man -l $page"
+        text=$dir/packages/$(basename $page).txt
+        MANWIDTH=80 MANPAGER=cat man --warnings -l "$root/usr/share/man/$page.gz" >"$text" \
+            2>"$text.warnings"
+        if [ -s "$text.warnings" ]; then
+            cat "$text.warnings"
+            echo "$page: man warns" >&2
+            return 1
+        fi
+        head -n 6 "$text"
+    done
+    for section in "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO" "HEADER FORMAT"; do
+        grep -qx "$section" "$dir/packages/oxerr.1.txt"
+    done
     grep -q 'oxerr compile \[-o DIR\]' "$dir/packages/oxerr.1.txt"
+    grep -q '^ *//\*\*ModuleCode:' "$dir/packages/oxerr.1.txt"
+    for section in MARKERS "PITFALLS, AND WHAT THE TOOL SAYS"; do
+        grep -qx "$section" "$dir/packages/oxerr-header.5.txt"
+    done
+    grep -q '^ *//\*\*ErrBeginSubModules' "$dir/packages/oxerr-header.5.txt"
+    # As a user opens it: by name, from the installed pages.
+    MANPATH="$root/usr/share/man" MANPAGER=cat man 5 oxerr-header | grep -q '//\*\*ModuleCode:HEX'
     echo "== consumer against $root"
     cmake -DPREFIX="$PWD/$root/usr" -DWORK_DIR="$PWD/$dir/packages/consumer" \
         -DPROJECT_DIR="$PWD/tests/consumer/project" -DEXAMPLE="$PWD/examples/axis_errors.h" \
         -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=c++ -DNM=nm \
         -P tests/consumer/run-consumer.cmake
+    echo "== the README's pkg-config build against $root"
+    bash tests/consumer/readme-pkgconfig.sh README.md "$root" "$dir/packages/readme"
 }
 
 step_sanitize() {
@@ -169,15 +222,21 @@ step_i386() {
 }
 
 step_windows() {
-    local dir=$build/ci-windows root=$PWD/$build/i386-root mingw=i686-w64-mingw32
-    scripts/install-deps.sh g++-mingw-w64-i686 binutils-mingw-w64-i686
-    echo "== fetch $root"
-    scripts/fetch-i386-qt.sh "$root"
+    local dir=$build/ci-windows mingw=i686-w64-mingw32 qt
+    scripts/install-deps.sh g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix \
+        binutils-mingw-w64-i686 dpkg-dev perl wine wine32:i386
+    echo "== Qt for Windows"
+    qt=$(scripts/build-windows-qt.sh "$build")
+    echo "$qt"
+    # One Wine prefix for the step, made before the tests start in parallel.
+    export WINEPREFIX=$PWD/$build/wine
+    WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init >/dev/null 2>&1
     echo "== build $dir"
-    # The two DLLs only: the tests and the tool need a Windows Qt to run.
-    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root"
-    cmake --build "$dir" -j"$jobs" --target oxerr
+    local dlls=$PWD/$dir/src:$PWD/$dir/src/translations:$PWD/$dir/platform/oxhmiutilities:$qt/bin
+    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_WINDOWS_QT="$qt" \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$dlls"
+    cmake --build "$dir" -j"$jobs"
     echo "== exports of $dir/src/oxerr.dll"
     bash tests/symbols/check-exports.sh pe $mingw-objdump "$dir/src/oxerr.dll" tests/symbols
     bash tests/symbols/check-dll.sh $mingw-objdump $mingw-nm $mingw-windres "$dir/src/oxerr.dll"
@@ -188,12 +247,22 @@ step_windows() {
         echo "$dir/src/oxerr.dll does not import from oxhmiutilities.dll" >&2
         return 1
     fi
-    echo "== consumer of the installed DLL"
-    cmake -DBUILD_DIR="$dir" -DWORK_DIR="$PWD/$dir/consumer" -DPROJECT_DIR="$PWD/tests/consumer/project" \
-        -DEXAMPLE="$PWD/examples/axis_errors.h" -DGENERATOR="Unix Makefiles" -DCXX_COMPILER=$mingw-g++ \
-        -DNM=$mingw-nm -DTOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_I386_ROOT="$root" \
-        -DRUN=OFF -DPROGRAM_INSTANTIATES_MAPS=ON -P tests/consumer/run-consumer.cmake
-    local program=$dir/consumer/build/oxerr_consumer.exe
+    # oxerrtranslations.dll loads oxerr.dll and nothing else of the build's.
+    imports=$($mingw-objdump -p "$dir/src/translations/oxerrtranslations.dll")
+    if ! grep -q "DLL Name: oxerr.dll" <<<"$imports" || grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
+        echo "$dir/src/translations/oxerrtranslations.dll does not import from oxerr.dll alone" >&2
+        return 1
+    fi
+    echo "== test $dir under Wine"
+    # The consumer test runs its program under Wine against the installed
+    # DLL package.
+    # Not ported to Windows yet, and so not run here: the tool's tests and the
+    # tests of special save targets. They take Linux's system messages,
+    # /dev/stdin, /dev/zero and /bin/sh for granted, and the tool reads no
+    # standard input under Wine yet.
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" \
+        -E '^(tst_oxerrtool|tst_oxerrtooldiff|tst_savetargets)$'
+    local program=$dir/tests/consumer/work/build/oxerr_consumer.exe
     imports=$($mingw-objdump -p "$program")
     if ! grep -q "DLL Name: oxerr.dll" <<<"$imports"; then
         echo "$program does not import from oxerr.dll" >&2
@@ -201,6 +270,28 @@ step_windows() {
     fi
 }
 
+# Each step runs in a subshell of its own with errexit, so that a failing step
+# ends there and the others still run; the last line sums them up.
+results=()
+failed=0
+started=$SECONDS
 for step in $steps; do
-    "step_$step"
+    step_start=$SECONDS
+    set +e
+    (
+        set -e
+        "step_$step"
+    )
+    status=$?
+    set -e
+    result=passed
+    if [ $status -ne 0 ]; then
+        result="FAILED ($status)"
+        failed=1
+    fi
+    results+=("$step $result $((SECONDS - step_start))s")
+    echo "== $step: $result"
 done
+summary=$(printf '%s, ' "${results[@]}")
+echo "== summary: ${summary%, }; total $((SECONDS - started))s: $([ $failed = 0 ] && echo "all passed" || echo "FAILED")"
+exit $failed

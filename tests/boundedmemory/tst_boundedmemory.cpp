@@ -10,6 +10,7 @@
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
 #include "oxerrtestcontainer.h"
+#include "oxerrtestnoblock.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -18,12 +19,27 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <io.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+#ifndef Q_OS_UNIX
+// Windows has no resource limits: the tests that need one are skipped there,
+// and runLimitedWherePossible() runs the work as it is.
+using rlim_t = quint64;
+#endif
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define OXERR_RESERVES_ADDRESS_SPACE 1
@@ -168,6 +184,13 @@ bool writeSparseContainer(const QString& path, const Pieces& pieces)
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
         return false;
+#ifdef Q_OS_WIN
+    // NTFS leaves a hole only in a file marked sparse; diskBytes() tells
+    // whether it did.
+    DWORD returned = 0;
+    DeviceIoControl(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())), FSCTL_SET_SPARSE,
+                    nullptr, 0, nullptr, 0, &returned, nullptr);
+#endif
     qint64 position = file.size();
     for (const Piece& piece : pieces) {
         if (!piece.data.isEmpty()) {
@@ -182,10 +205,22 @@ bool writeSparseContainer(const QString& path, const Pieces& pieces)
 
 qint64 diskBytes(const QString& path)
 {
+#ifdef Q_OS_WIN
+    const HANDLE file = CreateFileW(
+        reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    FILE_STANDARD_INFO info{};
+    const bool known = GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info);
+    CloseHandle(file);
+    return known ? qint64(info.AllocationSize.QuadPart) : -1;
+#else
     struct stat status;
     return ::stat(QFile::encodeName(path).constData(), &status) == 0
                ? qint64(status.st_blocks) * 512
                : -1;
+#endif
 }
 
 // A string of NUL characters of the longest length allowed, held in a hole.
@@ -279,6 +314,7 @@ bool underValgrind()
     return qEnvironmentVariable("LD_PRELOAD").contains(QLatin1String("vgpreload"));
 }
 
+#ifdef Q_OS_UNIX
 rlim_t currentAddressSpace()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -340,11 +376,16 @@ QString runLimited(const std::function<QString()>& work, rlim_t margin, int reso
     return QString::fromUtf8(report);
 }
 
+#endif
+
 // No memory limit can be set under the sanitizers, which reserve terabytes of
 // shadow address space, nor under valgrind, which runs the program inside its
 // own address space: why not, or null where limits work.
 const char* noMemoryLimitBecause()
 {
+#ifndef Q_OS_UNIX
+    return "Windows has no fork() and setrlimit() to run work in a child under a memory limit";
+#endif
     if (underValgrind())
         return "valgrind runs the program inside its own address space";
 #ifdef OXERR_RESERVES_ADDRESS_SPACE
@@ -358,8 +399,12 @@ const char* noMemoryLimitBecause()
 // refusal.
 QString runLimitedWherePossible(const std::function<QString()>& work, rlim_t margin)
 {
-    if (!noMemoryLimitBecause())
+    if (!noMemoryLimitBecause()) {
+#ifdef Q_OS_UNIX
         return runLimited(work, margin);
+#endif
+    }
+    Q_UNUSED(margin)
     const QString report = work();
     return report.isEmpty() ? QStringLiteral("ok") : report;
 }
@@ -389,6 +434,9 @@ private slots:
     void refusedUnderAddressSpaceLimit();
     void limitCatchesAnAllocationFromAClaim();
     void memoryRunningOutIsAFailure();
+    void oversizedCatalogueReachesNoDisk();
+    void noExceptionWhenMemoryIsGone_data();
+    void noExceptionWhenMemoryIsGone();
     void largeFiles_data();
     void largeFiles();
     void writingStopsAtThePayloadLimit_data();
@@ -464,16 +512,23 @@ void TestBoundedMemory::refusedWithMessage()
 
 void TestBoundedMemory::refusedUnderAddressSpaceLimit()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     QFETCH(QByteArray, payload);
     const QString path = installDamaged(payload);
     QVERIFY(!path.isEmpty());
     QCOMPARE(runLimited([&path] { return readDamaged(path); }, AddressSpaceMargin),
              QStringLiteral("ok"));
+#endif
 }
 
 void TestBoundedMemory::limitCatchesAnAllocationFromAClaim()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     // A reader that reserved what a length of 0x7FFFFFFE claims would need
     // 4 GiB; under the same limit even a 512 MiB allocation fails.
@@ -486,6 +541,7 @@ void TestBoundedMemory::limitCatchesAnAllocationFromAClaim()
         },
         AddressSpaceMargin);
     QCOMPARE(report, QStringLiteral("refused"));
+#endif
 }
 
 void TestBoundedMemory::largeFiles_data()
@@ -579,6 +635,9 @@ void TestBoundedMemory::largeFiles()
 // (QtTest's watchdog) has reserved already.
 void TestBoundedMemory::memoryRunningOutIsAFailure()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     const QString path = m_base.filePath(QStringLiteral("0x00300000.err"));
     QVERIFY(writeSparseContainer(path, moduleOfLongTexts(7, 4)));
@@ -590,6 +649,117 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
                                                 "not enough memory"),
                                  database)
                 .join(QStringLiteral("; "));
+        },
+        4u << 20, RLIMIT_DATA);
+    QCOMPARE(report, QStringLiteral("ok"));
+#endif
+}
+
+// A catalogue beyond the payload limit is refused before any of it is
+// written: under a file-size limit of 64 KiB the refusal is still the one
+// that names the limit, not a failed write.
+void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
+{
+    const QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString source = scratch.filePath(QStringLiteral("limit.err"));
+    QVERIFY(
+        writeSparseContainer(source, moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize)));
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY2(parser.parseBinaryFile(source, message), qPrintable(message));
+    OxErrParserAccess::module(parser).headerBaseName += QLatin1Char('b');
+    const QString target = m_base.filePath(QStringLiteral("0x00300000.err"));
+    const auto refusedUnwritten = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64u << 10, 64u << 10};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return false;
+        QString error;
+        return !parser.saveBinaryFile(target, error) &&
+               error == QLatin1String("Failed to write file '0x00300000.err'!, the catalogue "
+                                      "takes more than 16777216 bytes");
+    };
+    QCOMPARE(OxErrTest::runWithoutBlocking(refusedUnwritten, 120), OxErrTest::ChildEnd::Passed);
+    QCOMPARE(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+enum class Operation
+{
+    Construct,
+    SaveBinaryFile,
+    SaveHeaderFile,
+    ParseBinaryFile
+};
+
+void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
+{
+    QTest::addColumn<int>("operation");
+
+    QTest::newRow("OxErrDataBase constructor") << int(Operation::Construct);
+    QTest::newRow("saveBinaryFile") << int(Operation::SaveBinaryFile);
+    QTest::newRow("saveHeaderFile") << int(Operation::SaveHeaderFile);
+    QTest::newRow("parseBinaryFile of a missing file") << int(Operation::ParseBinaryFile);
+}
+
+// With every byte of the data limit taken, each operation still ends in its
+// ordinary failure: no std::bad_alloc leaves the library, also not from the
+// steps around the guarded work (the file's name, the clock, the message).
+void TestBoundedMemory::noExceptionWhenMemoryIsGone()
+{
+    SKIP_WITHOUT_MEMORY_LIMITS();
+    QFETCH(int, operation);
+
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY(parser.parseHeaderFile(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), message));
+    const QString compiled = m_base.filePath(QStringLiteral("0x00300000.err"));
+    const QString header = m_base.filePath(QStringLiteral("axis_errors.h"));
+    const QString missing = m_base.filePath(QStringLiteral("missing/0x00400000.err"));
+    const QString report = runLimited(
+        [&] {
+            // A failure ends the child at once, without QtTest's crash report.
+            std::signal(SIGABRT, SIG_DFL);
+            std::signal(SIGSEGV, SIG_DFL);
+            std::vector<void*> held;
+            held.reserve(1 << 14);
+            for (const size_t size :
+                 {size_t(1) << 20, size_t(1) << 14, size_t(1) << 10, size_t(64), size_t(16)}) {
+                while (held.size() < held.capacity()) {
+                    void* block = std::malloc(size);
+                    if (!block)
+                        break;
+                    held.push_back(block);
+                }
+            }
+            bool escaped = false;
+            bool succeeded = false;
+            try {
+                switch (Operation(operation)) {
+                case Operation::Construct: {
+                    OxErrDataBase database;
+                    succeeded = !database.getModuleName(0x300000).isNull();
+                    break;
+                }
+                case Operation::SaveBinaryFile:
+                    succeeded = parser.saveBinaryFile(compiled, message);
+                    break;
+                case Operation::SaveHeaderFile:
+                    succeeded = parser.saveHeaderFile(header, message);
+                    break;
+                case Operation::ParseBinaryFile:
+                    succeeded = parser.parseBinaryFile(missing, message);
+                    break;
+                }
+            } catch (...) {
+                escaped = true;
+            }
+            for (void* block : held)
+                std::free(block);
+            if (escaped)
+                return QStringLiteral("an exception left the operation");
+            return succeeded ? QStringLiteral("succeeded without memory") : QString();
         },
         4u << 20, RLIMIT_DATA);
     QCOMPARE(report, QStringLiteral("ok"));
@@ -661,6 +831,14 @@ void TestBoundedMemory::longHeaderLines_data()
         << Pieces{Piece{QByteArray(longest, 'x') + '\n' + marker, 0}} << true << true << true;
     QTest::newRow("a marker after a line of the longest length ending in CR LF")
         << Pieces{Piece{QByteArray(longest, 'x') + "\r\n" + marker, 0}} << true << true << true;
+    // The CR of a CR LF is no character of the line, also when more than a
+    // read buffer's worth follows the line.
+    QTest::newRow("a marker after a line of the longest length ending in CR LF, 32 KiB after")
+        << Pieces{Piece{
+               QByteArray(longest, 'x') + "\r\n" + marker + QByteArray(32 << 10, ' ') + '\n', 0}}
+        << true << true << true;
+    QTest::newRow("a marker after a line of the longest length, a CR inside, one more character")
+        << Pieces{Piece{QByteArray(longest, 'x') + "\ry\n" + marker, 0}} << false << false << false;
     QTest::newRow("a marker after a line one character too long")
         << Pieces{Piece{QByteArray(longest + 1, 'x') + '\n' + marker, 0}} << false << false
         << false;

@@ -17,12 +17,14 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -52,6 +54,7 @@ OxErrModule parsedModule(const QString& header)
     return OxErrParserAccess::module(parser);
 }
 
+#ifdef Q_OS_UNIX
 // Runs job in a forked child and hands back what it wrote to the pipe, and
 // its exit status. The child leaves with _exit so that nothing of the
 // parent's state is torn down twice.
@@ -108,6 +111,7 @@ int saveInChild(int fd, const QString& header, const QString& target)
     writeAll(fd, message.toUtf8());
     return saved ? 1 : 0;
 }
+#endif
 
 } // namespace
 
@@ -433,6 +437,9 @@ void TestCompiled::failedWriteKeepsFile_data()
 
 void TestCompiled::failedWriteKeepsFile()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no file-size limit (setrlimit RLIMIT_FSIZE) to fill the disk with");
+#else
     QFETCH(int, limit);
     QFETCH(bool, existing);
 
@@ -489,10 +496,15 @@ void TestCompiled::failedWriteKeepsFile()
     QCOMPARE(enough.exitCode, 1);
     QCOMPARE(enough.output, QByteArray());
     QCOMPARE(readFile(target).toHex(' '), full.toHex(' '));
+#endif
 }
 
 void TestCompiled::readOnlyDirectoryKeepsFile()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no Unix permission bits: its read-only attribute does not keep a directory "
+          "from new files");
+#else
     // The superuser writes into any directory; the save runs as "nobody"
     // then, in a child, so that the directory's permissions apply.
     QTemporaryDir dir;
@@ -529,6 +541,7 @@ void TestCompiled::readOnlyDirectoryKeepsFile()
     QCOMPARE(readFile(target).toHex(' '), old.toHex(' '));
     QCOMPARE(QDir(base).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("0x00200000.err")});
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestCompiled)

@@ -7,8 +7,9 @@
 #   cmake [-DBUILD_DIR= [-DCONFIG=] | -DPREFIX=] -DWORK_DIR= -DPROJECT_DIR= -DEXAMPLE=
 #         -DGENERATOR= -DCXX_COMPILER= -DCXX_FLAGS= -DLINKER_FLAGS= -DNM=
 #         [-DTOOLCHAIN_FILE= -DOXERR_I386_ROOT=] -P run-consumer.cmake
-# -DRUN=OFF builds the program without running it (a program for Windows),
-# and without catalogues (the package's tool is a Windows program too);
+# -DRUN=OFF builds the program without running it, and without catalogues;
+# -DWINE_RUNNER=scripts/wine-run.sh -DWINE_DLL_DIRS=QT-BIN run the Windows
+# program and the installed Windows tool under Wine;
 # -DPROGRAM_INSTANTIATES_MAPS=ON lets it compile the three QMap
 # instantiations itself, as a caller of the MinGW DLL does.
 cmake_minimum_required(VERSION 3.16)
@@ -65,7 +66,8 @@ endforeach()
 file(GLOB_RECURSE installed_headers RELATIVE ${PREFIX}/include ${PREFIX}/include/*)
 list(SORT installed_headers)
 set(expected_headers oxerr/oxerrdatabase.h oxerr/oxerrglobal.h oxerr/oxerrheaderfileparser.h
-                     oxerr/oxerrrecords.h oxerr/oxerrversion.h)
+                     oxerr/oxerrrecords.h oxerr/oxerrtranslations.h
+                     oxerr/oxerrtranslationsglobal.h oxerr/oxerrversion.h)
 if(NOT installed_headers STREQUAL expected_headers)
     message(FATAL_ERROR "install: headers ${installed_headers}, expected ${expected_headers}")
 endif()
@@ -73,7 +75,20 @@ endif()
 # A cross build (the 32-bit one) configures the consumer with its toolchain.
 set(toolchain_args)
 if(TOOLCHAIN_FILE)
-    set(toolchain_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DOXERR_I386_ROOT=${OXERR_I386_ROOT})
+    set(toolchain_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DOXERR_I386_ROOT=${OXERR_I386_ROOT}
+                       -DOXERR_WINDOWS_QT=${OXERR_WINDOWS_QT})
+endif()
+# A Windows build runs the installed tool and the program under Wine, with
+# the package's DLLs (bin/) and those of WINE_DLL_DIRS.
+set(emulator)
+if(WINE_RUNNER)
+    # A script of one word, so that the emulator is no list: the runner with
+    # the package's DLL folders.
+    set(emulator ${WORK_DIR}/wine-run)
+    file(WRITE ${emulator}
+         "#!/bin/sh\nexec '${WINE_RUNNER}' '${PREFIX}/bin:${WINE_DLL_DIRS}' \"$@\"\n")
+    file(CHMOD ${emulator} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    list(APPEND toolchain_args -DCMAKE_CROSSCOMPILING_EMULATOR=${emulator})
 endif()
 
 # The project is copied, so that its headers can be edited.
@@ -146,7 +161,7 @@ function(expect_catalogues step)
 endfunction()
 
 expect_catalogues("build" 0x00600000.err 0x00700000.err)
-run("run" ${program} ${EXAMPLE} ${base} "0x00600401=Belt stalled" "0x00700401=Jaws blocked"
+run("run" ${emulator} ${program} ${EXAMPLE} ${base} "0x00600401=Belt stalled" "0x00700401=Jaws blocked"
     "0x00800401=")
 
 # Nothing changed: the catalogues are not compiled again.
@@ -163,7 +178,7 @@ string(REPLACE "Text:Jaws blocked" "Text:Jaws jammed" edited "${edited}")
 file(WRITE ${gripper} "${edited}")
 run("build after a module code edit" ${CMAKE_COMMAND} --build ${build})
 expect_catalogues("build after a module code edit" 0x00600000.err 0x00800000.err)
-run("run after a module code edit" ${program} ${EXAMPLE} ${base} "0x00600401=Belt stalled"
+run("run after a module code edit" ${emulator} ${program} ${EXAMPLE} ${base} "0x00600401=Belt stalled"
     "0x00800401=Jaws jammed" "0x00700401=")
 
 # The project installs the catalogues it built.
@@ -189,11 +204,11 @@ string(REPLACE "#define CONVEYOR_SUB_BELT 0x400\n"
        "#define CONVEYOR_SUB_BELT 0x400\n#define CONVEYOR_SUB_ROLLERS 0x800\n" broken
        "${original_conveyor}")
 file(WRITE ${conveyor} "${broken}")
-run_failing("build with an error" "${conveyor}:10: error: " ${CMAKE_COMMAND} --build ${build})
+run_failing("build with an error" "${conveyor}:10:9: error: " ${CMAKE_COMMAND} --build ${build})
 file(WRITE ${conveyor} "${original_conveyor}")
 run("build after the fix" ${CMAKE_COMMAND} --build ${build})
 expect_catalogues("build after the fix" 0x00600000.err 0x00700000.err)
-run("run after the fix" ${program} ${EXAMPLE} ${base} "0x00700401=Jaws blocked"
+run("run after the fix" ${emulator} ${program} ${EXAMPLE} ${base} "0x00700401=Jaws blocked"
     "0x00800401=")
 
 # A header dropped from the project: its catalogue goes with it.
@@ -219,7 +234,7 @@ if(PKG_CONFIG AND NOT TOOLCHAIN_FILE)
     run("pkg-config libdir" ${PKG_CONFIG} --variable=libdir oxerr)
     string(STRIP "${last_output}" pc_libdir)
     separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
-    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 -fPIC ${flags} ${project}/main.cpp
+    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 ${flags} ${project}/main.cpp
         -o ${WORK_DIR}/oxerr_consumer_pc ${pc_flags} -Wl,-rpath,${pc_libdir})
     run("run of the pkg-config build" ${WORK_DIR}/oxerr_consumer_pc ${EXAMPLE})
 endif()

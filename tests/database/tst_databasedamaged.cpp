@@ -26,6 +26,8 @@ const long AxisCode = 0x300401;
 const QString AxisFile = QStringLiteral("0x00300000.err");
 const QString ModuleName = QStringLiteral("Raw axis");
 
+// Used by the case that needs POSIX (below).
+#ifdef Q_OS_UNIX
 // A module without sub-modules; damaged, it announces one sub-module that
 // does not follow. Both payloads have the same size.
 QByteArray payload(bool damaged)
@@ -55,6 +57,7 @@ bool overwriteInPlace(const QString& path, const QByteArray& bytes)
         return false;
     return file.write(bytes) == bytes.size() && file.resize(bytes.size());
 }
+#endif
 
 enum Change
 {

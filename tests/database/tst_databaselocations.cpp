@@ -139,7 +139,7 @@ void TestDatabaseLocations::locationOrder()
         QStringList paths;
         for (const QString& name : list.split(QLatin1Char(':')))
             paths.append(dir(name));
-        return paths.join(QLatin1Char(':'));
+        return paths.join(QDir::listSeparator());
     };
     setLocations(resolve(base), resolve(appl));
     std::map<QString, std::unique_ptr<OpenWatch>> watches;

@@ -118,7 +118,7 @@ void TestDatabaseRescan::sameDirectoryInBoth()
         QStringList paths;
         for (const QString& name : list.split(QLatin1Char(':')))
             paths.append(m_installed->root.filePath(name));
-        return paths.join(QLatin1Char(':'));
+        return paths.join(QDir::listSeparator());
     };
     setLocations(expand(base), expand(appl));
     OpenWatch watch(d);

@@ -15,17 +15,27 @@
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTextCodec>
 #include <QtCore/QTextStream>
 #include <QtTest/QtTest>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 Q_DECLARE_METATYPE(OxErrModule)
 
 namespace {
+
+// A header is written in the locale's encoding (UTF-8 on Linux, the ANSI
+// code page on Windows), the one the parser reads it in.
+QByteArray inLocaleEncoding(const char* utf8)
+{
+    return QTextCodec::codecForLocale()->fromUnicode(QString::fromUtf8(utf8));
+}
 
 const QDate exampleDate(2021, 3, 2);
 const QTime exampleTime(9, 41);
@@ -302,8 +312,8 @@ void TestHeaderWriter::layout_data()
                                              "//**ModuleCode:0x00500000\n"
                                              "//**ModuleName: Blank first\n"
                                              "//**TextFile:\n"
-                                             "//**TextContext:\"quoted\" \\ %1 */ \xc3\xa4\n" +
-                                             separator +
+                                             "//**TextContext:\"quoted\" \\ %1 */ " +
+                                             inLocaleEncoding("\xc3\xa4") + "\n" + separator +
                                              "//**ErrBeginSubModules\n"
                                              "//**Name:\n"
                                              "#define SUB_EMPTY 0x00000400\n"
@@ -583,6 +593,9 @@ void TestHeaderWriter::openFailure()
 // forked child, which reports the result and the message through a pipe.
 void TestHeaderWriter::writeFailureKeepsTheOldHeader()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no file-size limit (setrlimit RLIMIT_FSIZE) to fill the disk with");
+#else
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("axis_errors.h"));
@@ -629,6 +642,7 @@ void TestHeaderWriter::writeFailureKeepsTheOldHeader()
     // Without the limit the same call replaces the old header.
     QVERIFY(parser.saveHeaderFile(path, message));
     QVERIFY(OxErrTest::readFile(path).startsWith("#if !defined(RECREATED_HEADER_axis_errors_at__"));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestHeaderWriter)

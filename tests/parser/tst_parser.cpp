@@ -10,6 +10,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTextCodec>
 #include <QtTest/QtTest>
 
 namespace {
@@ -72,6 +73,12 @@ QStringList textLines(std::initializer_list<Line> items)
     for (const Line& item : items)
         list << item.text;
     return list;
+}
+
+// What a header's bytes read as in the locale's encoding, the parser's.
+QString localeReading(const char* bytes)
+{
+    return QTextCodec::codecForLocale()->toUnicode(bytes);
 }
 
 // A header from its lines, each ended by a line feed.
@@ -380,7 +387,7 @@ void TestParser::parseSnippet_data()
     for (const auto& word : words) {
         QStringList expected{global};
         if (word.entry)
-            expected << QString::fromUtf8(word.entry);
+            expected << localeReading(word.entry);
         QTest::newRow(
             qPrintable(QStringLiteral("value word: %1").arg(QString::fromUtf8(word.name))))
             << header(globalBlock({"//**Text:T", QString::fromUtf8(word.define)})) << expected
@@ -566,12 +573,24 @@ void TestParser::parseSnippet_data()
     QTest::newRow("last line without line feed")
         << QStringLiteral("//**ErrBeginGlobalErrorCodes\n//**Text:One\n#define E_1 0x1")
         << textLines({global, "  0x1 E_1 \"One\""}) << QString() << true << false;
-    QTest::newRow("UTF-8 texts")
-        << header({"//**ModuleName:Achssteuerung \u00e4\u00f6\u00fc",
-                   "//**ErrBeginGlobalErrorCodes", "//**Text:\u00dcbertemperatur 90 \u00b0C",
-                   "#define E_1 0x1"})
+    // A header is read in the locale's encoding (UTF-8 on Linux, the ANSI
+    // code page on Windows), unless it starts with a byte-order mark.
+    const QString utf8Texts =
+        header({"//**ModuleName:Achssteuerung \u00e4\u00f6\u00fc", "//**ErrBeginGlobalErrorCodes",
+                "//**Text:\u00dcbertemperatur 90 \u00b0C", "#define E_1 0x1"});
+    QTest::newRow("UTF-8 texts after a byte-order mark")
+        << QString(QChar::ByteOrderMark) + utf8Texts
         << textLines({"module 0x0 \"Achssteuerung \u00e4\u00f6\u00fc\" file \"\" context \"\"",
                       global, "  0x1 E_1 \"\u00dcbertemperatur 90 \u00b0C\""})
+        << QString() << true << false;
+    QTest::newRow("UTF-8 texts without a byte-order mark")
+        << utf8Texts
+        << QStringList{localeReading("module 0x0 \"Achssteuerung \xc3\xa4\xc3\xb6\xc3\xbc\" file "
+                                     "\"\" context \"\""),
+                       global,
+                       localeReading("  0x1 E_1 \"\xc3\x9c"
+                                     "bertemperatur 90 \xc2\xb0"
+                                     "C\"")}
         << QString() << true << false;
 }
 

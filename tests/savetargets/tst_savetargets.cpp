@@ -28,12 +28,17 @@
 
 #include <poll.h>
 #endif
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#else
+// Windows has no resource limits: the test that sets one is skipped there.
+using rlim_t = quint64;
+#endif
 
 namespace {
 
@@ -68,6 +73,16 @@ const QString OldBytes =
 // regular file's bytes: two equal descriptions mean an unchanged entry.
 QString describe(const QString& path)
 {
+#ifndef Q_OS_UNIX
+    // Windows: links, files and directories; it has no device nodes, FIFOs
+    // or sockets in its file system.
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    if (!info.exists())
+        return QStringLiteral("missing");
+    if (info.isDir())
+#else
     struct stat status;
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return QStringLiteral("missing");
@@ -84,6 +99,7 @@ QString describe(const QString& path)
     if (S_ISSOCK(status.st_mode))
         return QStringLiteral("socket");
     if (S_ISDIR(status.st_mode))
+#endif
         return QStringLiteral("directory of ") +
                QDir(path)
                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
@@ -108,6 +124,7 @@ QString describeTree(const QString& dir)
     return lines.join(QLatin1Char('\n'));
 }
 
+#ifdef Q_OS_UNIX
 bool bindSocket(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -123,6 +140,7 @@ bool bindSocket(const QString& path)
     ::close(fd);
     return bound;
 }
+#endif
 
 struct Outcome
 {
@@ -139,10 +157,12 @@ public:
 protected:
     void setupChildProcess() override
     {
+#ifdef Q_OS_UNIX
         if (fileSizeLimit) {
             const rlimit limit{fileSizeLimit, fileSizeLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+#endif
     }
 };
 
@@ -173,6 +193,8 @@ private slots:
     void toolRefusesControlCharactersInBaseNames();
     void toolReportsAFileSizeLimit_data();
     void toolReportsAFileSizeLimit();
+    void toolReportsAFullDisk_data();
+    void toolReportsAFullDisk();
 
 private:
     QString path(const QString& relative) const { return m_root.filePath(relative); }
@@ -308,6 +330,21 @@ void TestSaveTargets::specialTargetsAreRefused()
 
     const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
     const QByteArray encoded = QFile::encodeName(targetPath);
+#ifndef Q_OS_UNIX
+    // QFile::link() makes a shortcut on Windows: a regular file of another
+    // name (".lnk"), nothing at the target path.
+    if (target == Target::LinkToFileOutside || target == Target::DanglingLink ||
+        target == Target::LinkToDevice)
+        QSKIP("Windows has no symbolic links that QFile::link() makes: it makes shortcuts");
+    if (target == Target::DeviceNode)
+        QSKIP("Windows has no device nodes in its file system");
+    if (target == Target::Fifo)
+        QSKIP("Windows has no FIFOs in its file system (its named pipes are not files)");
+    if (target == Target::Socket)
+        QSKIP("Windows has no Unix-domain sockets bound to a path of the file system");
+    QVERIFY(QDir().mkdir(targetPath));
+    Q_UNUSED(encoded)
+#else
     switch (target) {
     case Target::LinkToFileOutside:
         QVERIFY(QFile::link(path(QStringLiteral("outside/victim")), targetPath));
@@ -335,6 +372,7 @@ void TestSaveTargets::specialTargetsAreRefused()
         QVERIFY(QDir().mkdir(targetPath));
         break;
     }
+#endif
     const QString before = describeTree(m_root.path());
     const QString deviceBefore = describe(QStringLiteral("/dev/null"));
 
@@ -396,6 +434,9 @@ void TestSaveTargets::replacementKeepsPermissions_data()
 // file someone else put there is no choice of the caller's.
 void TestSaveTargets::replacementKeepsPermissions()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no Unix permission bits to keep");
+#else
     QFETCH(Writer, writer);
     QFETCH(int, existingMode);
     QFETCH(bool, othersFile);
@@ -427,6 +468,7 @@ void TestSaveTargets::replacementKeepsPermissions()
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{targetName(writer)});
     QVERIFY(describe(targetPath) != OldBytes);
+#endif
 }
 
 void TestSaveTargets::linksSwappedInDuringSavesAreNotWrittenThrough_data()
@@ -519,6 +561,13 @@ void TestSaveTargets::listTargetsAreRefused()
     QFETCH(QString, refusal);
 
     const QString listPath = path(QStringLiteral("out/written"));
+#ifndef Q_OS_UNIX
+    if (target == Target::LinkToFileOutside || target == Target::DanglingLink)
+        QSKIP("Windows has no symbolic links that QFile::link() makes: it makes shortcuts");
+    if (target == Target::Fifo)
+        QSKIP("Windows has no FIFOs in its file system (its named pipes are not files)");
+    QVERIFY(QDir().mkdir(listPath));
+#else
     switch (target) {
     case Target::LinkToFileOutside:
         QVERIFY(QFile::link(path(QStringLiteral("outside/victim")), listPath));
@@ -533,6 +582,7 @@ void TestSaveTargets::listTargetsAreRefused()
         QVERIFY(QDir().mkdir(listPath));
         break;
     }
+#endif
     const QString before = describeTree(m_root.path());
     const Outcome outcome =
         runTool({QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"),
@@ -558,8 +608,10 @@ void TestSaveTargets::signalsRemoveTemporaryFiles_data()
 // they are, and no temporary file.
 void TestSaveTargets::signalsRemoveTemporaryFiles()
 {
-#ifndef OXERR_TOOL_PATH
+#if !defined(OXERR_TOOL_PATH)
     QSKIP("the tool is not built");
+#elif !defined(Q_OS_UNIX)
+    QSKIP("Windows has no signals that one process sends another (kill); the tool handles none");
 #else
     QFETCH(int, signal);
 
@@ -665,6 +717,9 @@ void TestSaveTargets::toolReportsAFileSizeLimit_data()
 // earlier file stays.
 void TestSaveTargets::toolReportsAFileSizeLimit()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no file-size limit (setrlimit RLIMIT_FSIZE) to fill the disk with");
+#else
     QFETCH(Writer, writer);
     QFETCH(QString, message);
 
@@ -679,6 +734,57 @@ void TestSaveTargets::toolReportsAFileSizeLimit()
              qPrintable(outcome.message));
     QCOMPARE(describeTree(path(QStringLiteral("out"))),
              targetName(writer) + QStringLiteral(": ") + OldBytes);
+#endif
+}
+
+void TestSaveTargets::toolReportsAFullDisk_data()
+{
+    QTest::addColumn<Writer>("writer");
+
+    QTest::newRow("compile") << Writer::Compile;
+    QTest::newRow("decompile") << Writer::Decompile;
+}
+
+// On a full disk (a tmpfs of 64 KiB, filled) the tool names the system's
+// reason, keeps the earlier file and leaves no stand-in.
+void TestSaveTargets::toolReportsAFullDisk()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the full disk is a tmpfs, which only Linux has");
+#else
+    QFETCH(Writer, writer);
+
+    const QByteArray out = QFile::encodeName(path(QStringLiteral("out")));
+    if (::geteuid() != 0 ||
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"),
+                           QString::fromLocal8Bit(out)}) != 0)
+        QSKIP("no tmpfs can be mounted here (mounting needs root and the right to mount)");
+    const auto unmount = qScopeGuard(
+        [&] { QProcess::execute(QStringLiteral("umount"), {QString::fromLocal8Bit(out)}); });
+    const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
+    QVERIFY(OxErrTest::writeFile(targetPath, "old"));
+    {
+        QFile fill(path(QStringLiteral("out/fill")));
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    const QString before = describeTree(path(QStringLiteral("out")));
+    const Outcome outcome = write(writer);
+    const QString after = describeTree(path(QStringLiteral("out")));
+    const QString shown =
+        writer == Writer::Compile ? CompiledName : QStringLiteral("out/") + HeaderName;
+    QVERIFY2(!outcome.succeeded &&
+                 outcome.message.contains(
+                     QStringLiteral(": error: Failed to write file '%1'! (out/%2: No space left on "
+                                    "device)\n")
+                         .arg(shown, targetName(writer))),
+             qPrintable(outcome.message));
+    QCOMPARE(after, before);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestSaveTargets)

@@ -9,15 +9,19 @@
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 
+#ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -102,6 +106,8 @@ struct Finding
     int line;
     QString severity;
     QStringList words;
+    // 0: the finding has no column; -1: not checked.
+    int column = -1;
 };
 using Findings = QList<Finding>;
 
@@ -110,12 +116,19 @@ Finding at(int line, const char* severity, const QStringList& words)
     return Finding{line, QLatin1String(severity), words};
 }
 
-// "FILE:LINE: SEVERITY: TEXT" lines of a file (line 0 without ":LINE").
+Finding at(int line, int column, const char* severity, const QStringList& words)
+{
+    return Finding{line, QLatin1String(severity), words, column};
+}
+
+// "FILE:LINE:COLUMN: SEVERITY: TEXT" lines of a file (line 0 without
+// ":LINE", column 0 without ":COLUMN").
 struct Reported
 {
     int line;
     QString severity;
     QString text;
+    int column = 0;
 };
 
 QList<Reported> reportedFor(const QString& file, const QString& err)
@@ -127,13 +140,16 @@ QList<Reported> reportedFor(const QString& file, const QString& err)
         const QString rest = line.mid(file.size() + 1);
         const int lineEnd = rest.indexOf(QLatin1String(": "));
         int number = 0;
+        int column = 0;
         QString tail = rest.mid(1);
         if (lineEnd > 0 && !rest.startsWith(QLatin1Char(' '))) {
-            number = rest.left(lineEnd).toInt();
+            const QString place = rest.left(lineEnd);
+            number = place.section(QLatin1Char(':'), 0, 0).toInt();
+            column = place.section(QLatin1Char(':'), 1, 1).toInt();
             tail = rest.mid(lineEnd + 2);
         }
         result << Reported{number, tail.section(QLatin1String(": "), 0, 0),
-                           tail.section(QLatin1String(": "), 1)};
+                           tail.section(QLatin1String(": "), 1), column};
     }
     return result;
 }
@@ -157,12 +173,22 @@ private slots:
     void roundTrip();
     void headerFindings_data();
     void headerFindings();
+    void findingOptions_data();
+    void findingOptions();
+    void fixHeaders_data();
+    void fixHeaders();
     void inputs_data();
     void inputs();
     void namedPipe_data();
     void namedPipe();
     void decompileKeepsHeaders();
+    void decompileRefusesWhatCReadsOtherwise_data();
+    void decompileRefusesWhatCReadsOtherwise();
+    void dumpJsonAsQtWritesIt_data();
+    void dumpJsonAsQtWritesIt();
     void compileWriteFailure();
+    void largeRegularHeader_data();
+    void largeRegularHeader();
     void linterFollowsParser();
 
 private:
@@ -229,6 +255,54 @@ void TestOxErrTool::initTestCase()
     evil.moduleCode = 0x700000;
     evil.headerBaseName = QStringLiteral("../evil");
     saveCatalogue(QStringLiteral("evil.err"), evil);
+
+    // A module name that would end a line and speak to a terminal.
+    OxErrModule controls;
+    controls.moduleCode = 0xA00000;
+    controls.moduleName = QStringLiteral("Evil\x1B[31m\nmodule") + QChar(0) + QStringLiteral("x");
+    controls.headerBaseName = QStringLiteral("controls");
+    saveCatalogue(QStringLiteral("controls.err"), controls);
+
+    // Entries whose recorded code is not the key they are filed under, in a
+    // module without a global sub-module: one records its whole code, one
+    // the error key of another entry.
+    OxErrModule recoded;
+    recoded.moduleCode = 0xB00000;
+    recoded.moduleName = QStringLiteral("Recoded");
+    recoded.headerBaseName = QStringLiteral("recoded");
+    OxErrSubModule drive;
+    drive.code = 0x400;
+    drive.name = QStringLiteral("Drive");
+    drive.symbol = QStringLiteral("RC_SUB");
+    OxErrSymbolText whole(QStringLiteral("RC_WHOLE"), QStringLiteral("Whole code recorded"));
+    whole.code = 0xB00401;
+    drive.errorCodes.insert(1, whole);
+    OxErrSymbolText other(QStringLiteral("RC_OTHER"), QStringLiteral("Another key recorded"));
+    other.code = 1;
+    drive.errorCodes.insert(2, other);
+    recoded.subModules.insert(0x400, drive);
+    saveCatalogue(QStringLiteral("recoded.err"), recoded);
+
+    // Every kind of character that JSON escapes or passes, lone surrogates
+    // among them.
+    OxErrModule characters;
+    characters.moduleCode = 0xD00000;
+    characters.moduleName = QStringLiteral("quote \" backslash \\ slash / tab \t end");
+    characters.textFile = QString(QChar(0xD800)) + QStringLiteral("lone high, lone low") +
+                          QChar(0xDC01) + QChar(0xDBFF) + QChar(0xDFFF) + QChar(0xDC00) +
+                          QChar(0xD801);
+    characters.textContext = QStringLiteral("\u00e4\u20ac\U0001F600 \x7F\u0080\u009B\uFFFE");
+    characters.headerBaseName = QStringLiteral("characters");
+    OxErrSubModule all;
+    all.code = 0x400;
+    all.symbol = QStringLiteral("\b\f\n\r\x01\x1F");
+    for (ushort u = 0; u < 0x80; ++u) {
+        OxErrSymbolText entry(QString(QChar(u)), QString(u % 2 ? QChar(u) : QChar(0x100 + u)));
+        entry.code = u + 1;
+        all.errorCodes.insert(u + 1, entry);
+    }
+    characters.subModules.insert(0x400, all);
+    saveCatalogue(QStringLiteral("characters.err"), characters);
 }
 
 void TestOxErrTool::saveCatalogue(const QString& name, const OxErrModule& module)
@@ -310,20 +384,20 @@ void TestOxErrTool::commandLine_data()
         << exactly("oxerr: unknown command 'frob' (see 'oxerr --help')\n") << 2 << none;
     QTest::newRow("unknown tool option")
         << QStringList{"--frob"} << none << none << Nothing
-        << exactly("oxerr: Unknown option 'frob' (see 'oxerr --help')\n") << 2 << none;
+        << exactly("oxerr: unknown option 'frob' (see 'oxerr --help')\n") << 2 << none;
     QTest::newRow("help for an unknown command")
         << QStringList{"help", "frob"} << none << none << Nothing
         << exactly("oxerr: unknown command 'frob' (see 'oxerr --help')\n") << 2 << none;
     QTest::newRow("unknown command option")
         << QStringList{"compile", "--frob", "axis_errors.h"} << QStringList{"axis_errors.h"} << none
-        << Nothing << exactly("oxerr compile: Unknown option 'frob' (see 'oxerr help compile')\n")
+        << Nothing << exactly("oxerr compile: unknown option 'frob' (see 'oxerr help compile')\n")
         << 2 << none;
     QTest::newRow("missing header")
         << QStringList{"compile", "-o", "out"} << none << none << Nothing
         << exactly("oxerr compile: missing HEADER (see 'oxerr help compile')\n") << 2 << none;
     QTest::newRow("missing option value")
         << QStringList{"compile", "-o"} << none << none << Nothing
-        << exactly("oxerr compile: Missing value after '-o' (see 'oxerr help compile')\n") << 2
+        << exactly("oxerr compile: missing value after '-o' (see 'oxerr help compile')\n") << 2
         << none;
     QTest::newRow("check without header")
         << QStringList{"check"} << none << none << Nothing
@@ -374,8 +448,10 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("help command")
         << QStringList{"help", "lookup"} << none << none
-        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--json] CODE...",
-                       "--base <DIR>", "--appl <DIR>", "--json"})
+        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--language LANG] "
+                       "[--json] [--format FORMAT] CODE...",
+                       "--base <DIR>", "--appl <DIR>", "--language <LANG>", "--json",
+                       "--format <FORMAT>", "-q, --quiet"})
         << Nothing << 0 << none;
     QTest::newRow("help help") << QStringList{"help", "help"} << none << none
                                << exactly("Usage: oxerr help [COMMAND]\n\nShow the commands of "
@@ -383,10 +459,10 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
-        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-q] [--list FILE] "
-                       "HEADER...",
+        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-Wno-KIND] "
+                       "[-Werror=KIND] [--max-errors N] [-q] [--list FILE] HEADER...",
                        "-o, --output <DIR>", "--keep-going", "--werror", "-q, --quiet",
-                       "--list <FILE>"})
+                       "--list <FILE>", "--max-errors <N>"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
                              << containing({"oxerr 01.00.00.00\n", "build 01.00.00.00."}) << Nothing
@@ -407,23 +483,24 @@ void TestOxErrTool::commandLine_data()
         << QStringList{"compile", "--quiet", "-o", "out", "no_module_code.h"}
         << QStringList{"no_module_code.h"} << none << Nothing
         << exactly("no_module_code.h: error: no module code (the header has no "
-                   "'//**ModuleCode:' marker)\n"
+                   "'//**ModuleCode:' marker) [-Wmodule-code]\n"
                    "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
         << 1 << none;
     QTest::newRow("compile refuses warnings with --werror")
         << QStringList{"compile", "--werror", "-o", "out", "whole_code_ranges.h", "axis_errors.h"}
         << QStringList{"whole_code_ranges.h", "axis_errors.h"} << none << Nothing
         << exactly("whole_code_ranges.h:17: error: error value 0x81820021 has bits outside "
-                   "the error-key field 0x800003FF\n"
+                   "the error-key field 0x800003FF [-Werror=field-bits]\n"
                    "oxerr compile: 0 headers compiled, 1 failed, 1 not tried (stopped at the "
                    "first failure; --keep-going goes on) (1 error)\n")
         << 1 << none;
     QTest::newRow("compile refuses a module code beyond its field")
         << QStringList{"compile", "-o", "out", "code_fields.h"} << QStringList{"code_fields.h"}
         << none << Nothing
-        << containing({"code_fields.h:1: error: module code 0x00300001 has bits outside the "
+        << containing({"code_fields.h:1:16: error: module code 0x00300001 has bits outside the "
                        "module field 0x7FF00000: its file would be named 0x00300001.err, but "
-                       "the database seeks 0x00300000.err; write '//**ModuleCode:0x00300000'\n",
+                       "the database seeks 0x00300000.err; write '//**ModuleCode:0x00300000' "
+                       "[-Wmodule-code]\n",
                        "oxerr compile: 0 headers compiled, 1 failed (1 error and 5 warnings)\n"})
         << 1 << none;
     QTest::newRow("compile into the current directory")
@@ -433,8 +510,8 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("compile stops at a faulty header")
         << QStringList{"compile", "-o", "out", "parse_errors.h", "axis_errors.h"}
         << QStringList{"parse_errors.h", "axis_errors.h"} << none << Nothing
-        << containing({"parse_errors.h:5: error: sub-module AXIS_SUB_LIMITS has no",
-                       "parse_errors.h:19: error: line is no valid define",
+        << containing({"parse_errors.h:5:9: error: sub-module AXIS_SUB_LIMITS has no",
+                       "parse_errors.h:19:22: error: line is no valid define",
                        "oxerr compile: 0 headers compiled, 1 failed, 1 not tried (stopped at the "
                        "first failure; --keep-going goes on) (4 errors)\n"})
         << 1 << none;
@@ -443,21 +520,22 @@ void TestOxErrTool::commandLine_data()
         << QStringList{"no_module_code.h", "axis_errors.h"} << none
         << exactly("out/0x00300000.err\n")
         << exactly("no_module_code.h: error: no module code (the header has no "
-                   "'//**ModuleCode:' marker)\n"
+                   "'//**ModuleCode:' marker) [-Wmodule-code]\n"
                    "oxerr compile: 1 header compiled, 1 failed (1 error)\n")
         << 1 << QStringList{"out/0x00300000.err"};
     QTest::newRow("compile of an unconvertible module code")
         << QStringList{"compile", "-o", "out", "bad_module_code.h"}
         << QStringList{"bad_module_code.h"} << none << Nothing
-        << exactly("bad_module_code.h:2: error: module code '0x3G0000' does not convert to a "
-                   "number; nothing after this line is read\n"
+        << exactly("bad_module_code.h:2:16: error: module code '0x3G0000' does not convert to a "
+                   "number; nothing after this line is read [-Wmodule-code]\n"
                    "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
         << 1 << none;
     QTest::newRow("compile of module code 0")
         << QStringList{"compile", "-o", "out", "zero_module_code.h"}
         << QStringList{"zero_module_code.h"} << none << Nothing
-        << exactly("zero_module_code.h:1: error: module code 0 gives no valid module\n"
-                   "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << exactly(
+               "zero_module_code.h:1: error: module code 0 gives no valid module [-Wmodule-code]\n"
+               "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
         << 1 << none;
     QTest::newRow("compile of two headers of one module")
         << QStringList{"compile",     "--keep-going",    "-o", "out", "axis_errors.h",
@@ -477,9 +555,33 @@ void TestOxErrTool::commandLine_data()
         << QStringList{"compile", "-o", "out", "whole_code_ranges.h"}
         << QStringList{"whole_code_ranges.h"} << none << exactly("out/0x01800000.err\n")
         << exactly("whole_code_ranges.h:17: warning: error value 0x81820021 has bits outside "
-                   "the error-key field 0x800003FF\n"
+                   "the error-key field 0x800003FF [-Wfield-bits]\n"
                    "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
         << 0 << QStringList{"out/0x01800000.err"};
+
+    // fix
+    QTest::newRow("fix never writes in place")
+        << QStringList{"fix", "-o", ".", "parse_errors.h"} << QStringList{"parse_errors.h"} << none
+        << Nothing
+        << exactly("parse_errors.h: error: the fixed header would replace ./parse_errors.h "
+                   "itself; nothing is written (fix never writes in place: give -o another "
+                   "directory)\n")
+        << 1 << none;
+    QTest::newRow("fix -o - writes the header to standard output")
+        << QStringList{"fix", "-o", "-", "axis_errors.h"} << QStringList{"axis_errors.h"} << none
+        << containing(
+               {"//**ModuleCode:0x300000\n//**ModuleName:Axis control\n", "//**ErrEndErrorCodes"})
+        << exactly("oxerr fix: axis_errors.h: 0 fixes made\n") << 0 << none;
+    QTest::newRow("fix -o - takes one header")
+        << QStringList{"fix", "-o", "-", "axis_errors.h", "spindle_errors.h"} << none << none
+        << Nothing
+        << exactly("oxerr fix: -o - writes one header; 2 are given (see 'oxerr help fix')\n") << 2
+        << none;
+    QTest::newRow("fix without -o")
+        << QStringList{"fix", "axis_errors.h"} << none << none << Nothing
+        << exactly("oxerr fix: missing -o OUT (fix never writes in place) (see 'oxerr help "
+                   "fix')\n")
+        << 2 << none;
 
     // check: each silent fault at its line(s).
     QTest::newRow("check clean examples")
@@ -490,99 +592,106 @@ void TestOxErrTool::commandLine_data()
         << QStringList{"check", "inactive_markers.h"} << QStringList{"inactive_markers.h"} << none
         << Nothing
         << exactly(
-               "inactive_markers.h:2: warning: marker keyword 'Modulename' has no effect; did "
-               "you mean 'ModuleName'? (keywords are case-sensitive)\n"
-               "inactive_markers.h:3: warning: '//**ModuleName' without a colon after the "
-               "keyword has no effect\n"
-               "inactive_markers.h:4: warning: unknown marker keyword 'Foo' has no effect\n"
-               "inactive_markers.h:5: warning: marker keyword 'ErrBeginSubmodules' has no effect; "
-               "did you mean 'ErrBeginSubModules'? (keywords are case-sensitive); lines 6-8 of "
-               "its block are ignored (1 define dropped)\n"
-               "inactive_markers.h:13: warning: '//**ErrBeginErrorCodes' without a colon opens "
-               "no block; lines 14-16 of its block are ignored (1 define dropped)\n"
-               "inactive_markers.h:17: warning: end marker '//**ErrEndSubModules' outside a "
-               "block has no effect\n"
-               "inactive_markers.h:18: warning: name line outside a sub-module block has no "
-               "effect\n"
-               "inactive_markers.h:19: warning: text line outside an error-code block has no "
-               "effect\n"
-               "inactive_markers.h:20: warning: marker keyword 'ErrBeginSubModulesList' has no "
-               "effect (the keyword is 'ErrBeginSubModules' with more letters after it)\n"
+               "inactive_markers.h:2:1: warning: marker keyword 'Modulename' has no effect; did "
+               "you mean 'ModuleName'? (keywords are case-sensitive) [-Wmarker]\n"
+               "inactive_markers.h:3:1: warning: '//**ModuleName' without a colon after the "
+               "keyword has no effect [-Wmarker]\n"
+               "inactive_markers.h:4:1: warning: unknown marker keyword 'Foo' has no effect "
+               "[-Wmarker]\n"
+               "inactive_markers.h:5:1: warning: marker keyword 'ErrBeginSubmodules' has no "
+               "effect; did you mean 'ErrBeginSubModules'? (keywords are case-sensitive); lines "
+               "6-7 of its block are ignored (1 define dropped) [-Wmarker]\n"
+               "inactive_markers.h:13:1: warning: '//**ErrBeginErrorCodes' without a colon opens "
+               "no block; lines 14-15 of its block are ignored (1 define dropped) [-Wmarker]\n"
+               "inactive_markers.h:17:1: warning: end marker '//**ErrEndSubModules' outside a "
+               "block has no effect [-Wmarker]\n"
+               "inactive_markers.h:18:1: warning: name line outside a sub-module block has no "
+               "effect [-Wmarker]\n"
+               "inactive_markers.h:19:1: warning: text line outside an error-code block has no "
+               "effect [-Wmarker]\n"
+               "inactive_markers.h:20:1: warning: marker keyword 'ErrBeginSubModulesList' has no "
+               "effect (the keyword is 'ErrBeginSubModules' with more letters after it) "
+               "[-Wmarker]\n"
                "oxerr check: 9 warnings\n")
         << 0 << none;
     QTest::newRow("check duplicates")
         << QStringList{"check", "duplicates.h"} << QStringList{"duplicates.h"} << none << Nothing
         << exactly("duplicates.h:7: warning: sub-module value 0x00000400 of AXIS_SUB_LIMITS "
-                   "replaces AXIS_SUB_DRIVE filed at line 5\n"
+                   "replaces AXIS_SUB_DRIVE filed at line 5 [-Wredefined]\n"
                    "duplicates.h:9: warning: symbol AXIS_SUB_LIMITS is defined again; it was "
-                   "first defined at line 7\n"
+                   "first defined at line 7 [-Wredefined]\n"
                    "duplicates.h:19: warning: error value 0x00000001 of AXIS_ERR_LIMIT_BROKEN "
                    "replaces AXIS_ERR_LIMIT filed at line 17 in sub-module 0x00000400 "
-                   "(AXIS_SUB_LIMITS)\n"
+                   "(AXIS_SUB_LIMITS) [-Wredefined]\n"
                    "duplicates.h:21: warning: symbol AXIS_ERR_NOT_INITIALISED is defined again; "
-                   "it was first defined at line 13\n"
+                   "it was first defined at line 13 [-Wredefined]\n"
                    "duplicates.h:23: warning: second global error-code block replaces the one "
-                   "at line 11 and its 1 error code\n"
+                   "at line 11 and its 1 error code [-Wredefined]\n"
                    "duplicates.h:29: warning: sub-module value 0x00000400 of "
                    "AXIS_SUB_DRIVE_AGAIN replaces AXIS_SUB_LIMITS filed at line 7 and its 2 "
-                   "error codes\n"
+                   "error codes [-Wredefined]\n"
                    "oxerr check: 6 warnings\n")
         << 0 << none;
     const QString codeFields =
-        QStringLiteral("code_fields.h:1: error: module code 0x00300001 has bits outside the "
+        QStringLiteral("code_fields.h:1:16: error: module code 0x00300001 has bits outside the "
                        "module field 0x7FF00000: its file would be named 0x00300001.err, but the "
-                       "database seeks 0x00300000.err; write '//**ModuleCode:0x00300000'\n"
-                       "code_fields.h:5: %1: sub-module value 0x00000401 of AXIS_SUB_DRIVE has "
-                       "bits outside the sub-module field 0x000FFC00\n"
-                       "code_fields.h:7: %1: sub-module value 0xFFFFFFFF of AXIS_SUB_ALL has "
-                       "bits outside the sub-module field 0x000FFC00\n"
+                       "database seeks 0x00300000.err; write '//**ModuleCode:0x00300000' "
+                       "[-Wmodule-code]\n"
+                       "code_fields.h:5:24: %1: sub-module value 0x00000401 of AXIS_SUB_DRIVE has "
+                       "bits outside the sub-module field 0x000FFC00 [%3field-bits]\n"
+                       "code_fields.h:7:22: %1: sub-module value 0xFFFFFFFF of AXIS_SUB_ALL has "
+                       "bits outside the sub-module field 0x000FFC00 [%3field-bits]\n"
                        "code_fields.h:11: %1: global error-code block replaces sub-module "
-                       "AXIS_SUB_ZERO filed under 0 at line 9\n"
+                       "AXIS_SUB_ZERO filed under 0 at line 9 [%3redefined]\n"
                        "code_fields.h:13: %1: error value 0x00300001 has bits outside the "
-                       "error-key field 0x800003FF\n"
+                       "error-key field 0x800003FF [%3field-bits]\n"
                        "code_fields.h:15: %1: error value 0x85000020 has bits outside the "
                        "error-key field 0x800003FF; the database keys it by the whole code only "
-                       "in sub-module 0x00000000 of module 0x05000000\n"
+                       "in sub-module 0x00000000 of module 0x05000000 [%3field-bits]\n"
                        "oxerr check: %2\n");
     QTest::newRow("check code fields")
         << QStringList{"check", "code_fields.h"} << QStringList{"code_fields.h"} << none << Nothing
-        << exactly(
-               codeFields.arg(QLatin1String("warning"), QLatin1String("1 error and 5 warnings")))
+        << exactly(codeFields.arg(QLatin1String("warning"), QLatin1String("1 error and 5 warnings"),
+                                  QLatin1String("-W")))
         << 1 << none;
     QTest::newRow("check code fields with --werror")
         << QStringList{"check", "--werror", "code_fields.h"} << QStringList{"code_fields.h"} << none
-        << Nothing << exactly(codeFields.arg(QLatin1String("error"), QLatin1String("6 errors")))
+        << Nothing
+        << exactly(codeFields.arg(QLatin1String("error"), QLatin1String("6 errors"),
+                                  QLatin1String("-Werror=")))
         << 1 << none;
     QTest::newRow("check whole-code ranges where they belong")
         << QStringList{"check", "whole_code_ranges.h"} << QStringList{"whole_code_ranges.h"} << none
         << Nothing
         << exactly("whole_code_ranges.h:17: warning: error value 0x81820021 has bits outside "
-                   "the error-key field 0x800003FF\n"
+                   "the error-key field 0x800003FF [-Wfield-bits]\n"
                    "oxerr check: 1 warning\n")
         << 0 << none;
     QTest::newRow("check parser messages at their lines")
         << QStringList{"check", "parse_errors.h"} << QStringList{"parse_errors.h"} << none
         << Nothing
-        << exactly("parse_errors.h:5: error: sub-module AXIS_SUB_LIMITS has no '//**Name:' line "
-                   "before it: the block ends here; lines 6-7 of its block are ignored\n"
-                   "parse_errors.h:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' "
-                   "line before it: the block ends here; lines 10-12 of its block are ignored "
-                   "(1 define dropped)\n"
+        << exactly("parse_errors.h:5:9: error: sub-module AXIS_SUB_LIMITS has no '//**Name:' "
+                   "line before it: the block ends here; line 6 of its block is ignored "
+                   "[-Wmissing-name]\n"
+                   "parse_errors.h:9:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' "
+                   "line before it: the block ends here; lines 10-11 of its block are ignored "
+                   "(1 define dropped) [-Wmissing-text]\n"
                    "parse_errors.h:13: error: '//**ErrBeginErrorCodes:AXIS_SUB_MISSING' names no "
-                   "sub-module filed before it: its block is not read; lines 14-16 of its block "
-                   "are ignored (1 define dropped)\n"
-                   "parse_errors.h:19: error: line is no valid define (a C suffix 'L'): "
-                   "'#define AXIS_ERR_BAD 0x1L': the block ends here; line 20 of its block is "
-                   "ignored\n"
+                   "sub-module filed before it: its block is not read; lines 14-15 of its block "
+                   "are ignored (1 define dropped) [-Wunknown-sub-module]\n"
+                   "parse_errors.h:19:22: error: line is no valid define (a C suffix 'L'): "
+                   "'#define AXIS_ERR_BAD 0x1L': the block ends here; write 0x00000001 "
+                   "[-Wsuffix]\n"
                    "oxerr check: 4 errors\n")
         << 1 << none;
     QTest::newRow("check goes on after a faulty header")
         << QStringList{"check", "no_module_code.h", "zero_module_code.h", "axis_errors.h"}
         << QStringList{"no_module_code.h", "zero_module_code.h", "axis_errors.h"} << none << Nothing
-        << exactly("no_module_code.h: error: no module code (the header has no "
-                   "'//**ModuleCode:' marker)\n"
-                   "zero_module_code.h:1: error: module code 0 gives no valid module\n"
-                   "oxerr check: 2 errors\n")
+        << exactly(
+               "no_module_code.h: error: no module code (the header has no "
+               "'//**ModuleCode:' marker) [-Wmodule-code]\n"
+               "zero_module_code.h:1: error: module code 0 gives no valid module [-Wmodule-code]\n"
+               "oxerr check: 2 errors\n")
         << 1 << none;
 
     // decompile
@@ -659,8 +768,8 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("dump of a faulty header shows what was filed")
         << QStringList{"dump", "parse_errors.h"} << QStringList{"parse_errors.h"} << none
         << containing({"  sub-module 0x00000400 AXIS_SUB_DRIVE \"Drive interface\"\n"})
-        << containing({"parse_errors.h:19: error: line is no valid define (a C suffix 'L')"}) << 1
-        << none;
+        << containing({"parse_errors.h:19:22: error: line is no valid define (a C suffix 'L')"})
+        << 1 << none;
     QTest::newRow("dump of a missing compiled file")
         << QStringList{"dump", "missing.err"} << none << none << Nothing
         << exactly("missing.err: error: No such file or directory\n") << 1 << none;
@@ -736,6 +845,45 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("list nothing installed")
         << QStringList{"list"} << none << none << Nothing
         << exactly("oxerr: no compiled catalogues found in \"base\" or \"appl\"\n") << 0 << none;
+
+    // Conventions every command keeps.
+    QTest::newRow("a --base folder that does not exist is a usage error")
+        << QStringList{"list", "--base", "nonexistent"} << none << none << Nothing
+        << exactly("oxerr list: --base nonexistent: no such directory (see 'oxerr help list')\n")
+        << 2 << none;
+    QTest::newRow("an --appl that is a file is a usage error")
+        << QStringList{"lookup", "--appl", "axis_errors.h", "0x300401"}
+        << QStringList{"axis_errors.h"} << none << Nothing
+        << exactly("oxerr lookup: --appl axis_errors.h: is a file, not a directory (see 'oxerr "
+                   "help lookup')\n")
+        << 2 << none;
+    QTest::newRow("lookup --format text prints the text as it is")
+        << QStringList{"lookup", "--format", "text", "0x300401", "0x85000020"} << installed << none
+        << exactly("Drive not ready\nProtocol fault: unexpected telegram\n") << Nothing << 0
+        << none;
+    QTest::newRow("lookup --format json is --json")
+        << QStringList{"lookup", "--format", "json", "0x300401"} << installed << none
+        << containing({"\"errorSymbol\": \"AXIS_ERR_DRIVE_NOT_READY\""}) << Nothing << 0 << none;
+    QTest::newRow("dump --json gives the full code beside the key")
+        << QStringList{"dump", "--json", "base/0x00300000.err"} << installed << none
+        << containing({"\"fullCode\": \"0x00300401\",\n", "\"key\": \"0x00000001\""}) << Nothing
+        << 0 << none;
+    QTest::newRow("decompile -o - writes the header to standard output")
+        << QStringList{"decompile", "-o", "-", "base/0x00300000.err"} << installed << none
+        << containing({"//**ModuleCode:0x00300000\n", "//**ErrEndErrorCodes\n"}) << Nothing << 0
+        << none;
+    QTest::newRow("decompile -o - takes one file")
+        << QStringList{"decompile", "-o", "-", "base/0x00300000.err", "base/0x00400000.err"}
+        << installed << none << Nothing
+        << exactly("oxerr decompile: -o - writes one header; 2 files are given (see 'oxerr help "
+                   "decompile')\n")
+        << 2 << none;
+    QTest::newRow("decompile -q prints no paths")
+        << QStringList{"decompile", "-q", "-o", "hdr", "base/0x00300000.err"} << installed << none
+        << Nothing << Nothing << 0 << QStringList{"hdr/axis_errors.h"};
+    QTest::newRow("-q is taken by every command")
+        << QStringList{"lookup", "-q", "0x300401"} << installed << none << exactly(AxisLookup)
+        << Nothing << 0 << none;
 }
 
 void TestOxErrTool::commandLine()
@@ -859,7 +1007,8 @@ void TestOxErrTool::roundTrip_data()
     QTest::newRow("whole-code range") << QStringList{"whole_code_ranges.h"} << "0x81820001"
                                       << "BUS_ERR_TELEGRAM_LOST"
                                       << QStringList{": warning: error value 0x81820021 has bits "
-                                                     "outside the error-key field 0x800003FF"};
+                                                     "outside the error-key field 0x800003FF "
+                                                     "[-Wfield-bits]"};
     QTest::newRow("duplicates") << QStringList{"duplicates.h"} << "0x300402"
                                 << "AXIS_ERR_NOT_READY" << QStringList();
 }
@@ -952,7 +1101,7 @@ void TestOxErrTool::headerFindings_data()
     QTest::newRow("define in a C comment that ends its block")
         << QByteArray(global + "/* #define OLD_ERR 0x3 */\n//**Text:A\n#define E_A 0x1\n" + end)
         << Findings{at(3, "error",
-                       {"OLD_ERR", "no '//**Text:'", "inside a C comment", "lines 4-6",
+                       {"OLD_ERR", "no '//**Text:'", "inside a C comment", "lines 4-5",
                         "1 define dropped"})};
     QTest::newRow("define in a // comment is skipped")
         << QByteArray(global + "//**Text:A\n// #define OLD_ERR 0x3\n#define E_A 0x1\n" + end)
@@ -979,25 +1128,27 @@ void TestOxErrTool::headerFindings_data()
                           "\n//**Text:B\n#define E_B 0x2\n" + end)
             << Findings{at(5, "error",
                            {QLatin1String(row.what), QStringLiteral("'%1'").arg(row.line),
-                            "block ends here", "lines 6-8", "1 define dropped"})};
+                            "block ends here", "lines 6-7", "1 define dropped"})};
     }
     QTest::newRow("every invalid line of a block")
         << QByteArray(global + "#define E_X (1)\n//**Text:B\n#define E_B 2UL\n" + end)
-        << Findings{at(3, "error", {"parenthesised", "lines 4-6", "1 define dropped"}),
+        << Findings{at(3, "error", {"parenthesised", "lines 4-5", "1 define dropped"}),
                     at(5, "error", {"a C suffix 'UL'", "E_B"})};
     QTest::newRow("missing name")
         << QByteArray(module + "//**ErrBeginSubModules\n#define SUB 0x400\n//**ErrEndSubModules\n")
-        << Findings{at(3, "error", {"SUB", "'//**Name:'", "line 4"})};
+        << Findings{at(3, 9, "error", {"SUB", "'//**Name:'", "block ends here"})};
     QTest::newRow("missing text") << QByteArray(global + "#define E_A 0x1\n" + end)
-                                  << Findings{at(3, "error", {"E_A", "'//**Text:'", "line 4"})};
+                                  << Findings{at(3, 9, "error",
+                                                 {"E_A", "'//**Text:'", "block ends here"})};
     QTest::newRow("unknown sub-module")
         << QByteArray(module + "//**ErrBeginErrorCodes:SUB\n//**Text:A\n#define E_A 0x1\n" + end)
-        << Findings{at(2, "error", {"SUB", "names no sub-module", "lines 3-5", "1 define"})};
+        << Findings{at(2, "error", {"SUB", "names no sub-module", "lines 3-4", "1 define"})};
 
     QTest::newRow("error value 0 with a text")
         << QByteArray(global + "//**Text:Fine\n#define S_OK 0x0\n" + end)
-        << Findings{at(3, "warning", {"'Fine'", "taken by no define", "S_OK"}),
-                    at(4, "warning", {"0x00000000 of S_OK", "files nothing", "OX_ERR_SUCCESS"})};
+        << Findings{at(4, 14, "warning",
+                       {"0x00000000 of S_OK", "files nothing", "'Fine' at line 3",
+                        "taken by no define", "write OX_ERR_SUCCESS", "[-Wzero-value]"})};
     QTest::newRow("error value 0xFFFFFFFF")
         << QByteArray(global + "#define E_ALL 0xFFFFFFFF\n" + end)
         << Findings{at(3, "warning", {"0xFFFFFFFF of E_ALL", "files nothing", "OX_ERR_FAIL"})};
@@ -1035,7 +1186,7 @@ void TestOxErrTool::headerFindings_data()
         << QByteArray(module + "//**ErrBeginGlobalErorCode\n//**Text:A\n#define E_A 0x1\n" + end)
         << Findings{
                at(2, "warning",
-                  {"did you mean 'ErrBeginGlobalErrorCodes'", "lines 3-5", "1 define dropped"})};
+                  {"did you mean 'ErrBeginGlobalErrorCodes'", "lines 3-4", "1 define dropped"})};
     QTest::newRow("keyword in the wrong case")
         << QByteArray(module + "//**modulecode:0x400000\n")
         << Findings{at(2, "warning", {"did you mean 'ModuleCode'", "case-sensitive"})};
@@ -1058,6 +1209,55 @@ void TestOxErrTool::headerFindings_data()
     QTest::newRow("no module code")
         << QByteArray("//**ErrBeginGlobalErrorCodes\n//**Text:A\n#define E_A 0x1\n" + end)
         << Findings{at(0, "error", {"no module code"})};
+    QTest::newRow("no marker at all")
+        << QByteArray("#define EPERM 1\n#define ENOENT 2\n")
+        << Findings{at(0, "error", {"no '//**' marker line", "[-Wunannotated]"})};
+
+    // What a C compiler makes of a value the format cannot read, as a fix.
+    const struct
+    {
+        const char* line;
+        int column;
+        const char* fix;
+        const char* kind;
+    } fixes[] = {
+        {"#define EXT2_ET_MAGIC (2133571329L)", 23, "write 0x7F2BB701", "[-Wparenthesised]"},
+        {"#define E_X ((HRESULT)0x80004001L)", 13, "write 0x80004001", "[-Wparenthesised]"},
+        {"#define E_X _HRESULT_TYPEDEF_(0x80004001L)", 13, "write 0x80004001", "[-Wmacro-call]"},
+        {"#define E_X __MSABI_LONG(14)", 13, "write 0x0000000E", "[-Wmacro-call]"},
+        {"  #define   E_X   0x80000002UL", 19, "write 0x80000002", "[-Wsuffix]"},
+        {"#define E_X 2133571329", 13, "write 0x7F2BB701", "[-Wtoo-wide]"},
+        {"#define E_X (10) /* ten */", 13, "write 0x0000000A", "[-Wparenthesised]"},
+        {"#define E_X 010L", 13, "write 0x00000008", "[-Wsuffix]"},
+        {"/* a C comment */", 1, "use // for this comment", "[-Wc-comment]"}};
+    for (const auto& row : fixes) {
+        QTest::addRow("fix: %s", row.line)
+            << QByteArray(global + "//**Text:X\n" + row.line + "\n" + end)
+            << Findings{
+                   at(4, row.column, "error", {QLatin1String(row.fix), QLatin1String(row.kind)})};
+    }
+    QTest::newRow("no fix for a value a C compiler does not know either")
+        << QByteArray(global + "//**Text:X\n#define E_X MAKE_HRESULT(1, 4, 2)\n" + end)
+        << Findings{
+               at(4, 13, "error", {"a macro call 'MAKE_HRESULT'", "!write", "[-Wmacro-call]"})};
+    QTest::newRow("every failing line of a block at once")
+        << QByteArray(global +
+                      "//**Text:A\n#define E_A __MSABI_LONG(0x1)\n/* note\n   more */\n"
+                      "//**Text:B\n#define E_B __MSABI_LONG(0x2)\n#define E_C E_B\n" +
+                      end + "#define TABLE_BASE (2133571328L)\n")
+        << Findings{at(4, 13, "error",
+                       {"a macro call '__MSABI_LONG'", "the block ends here",
+                        "lines 5-9 of its block are ignored (2 defines dropped)",
+                        "4 more lines of the block fail (lines 5-9)", "a C comment (2)",
+                        "a macro call '__MSABI_LONG' (1)", "an alias of another symbol (1)",
+                        "write 0x00000001"}),
+                    at(5, 1, "error", {"a C comment", "use // for this comment"}),
+                    at(6, 4, "error", {"a C comment", "use // for this comment"}),
+                    at(8, 13, "error", {"write 0x00000002"}),
+                    at(9, 13, "error", {"alias", "move this alias after the block's end marker"})};
+    QTest::newRow("an alias with a text of its own is not moved")
+        << QByteArray(global + "//**Text:A\n#define E_A 0x1\n//**Text:B\n#define E_B E_A\n" + end)
+        << Findings{at(6, 13, "error", {"alias", "block ends here", "!move"})};
 }
 
 // Each finding of 'oxerr check' on a small header, at its line, and nothing
@@ -1082,8 +1282,12 @@ void TestOxErrTool::headerFindings()
     for (int i = 0; i < expected.size(); ++i) {
         QVERIFY2(reported.at(i).line == expected.at(i).line, qPrintable(shown));
         QVERIFY2(reported.at(i).severity == expected.at(i).severity, qPrintable(shown));
+        if (expected.at(i).column >= 0)
+            QVERIFY2(reported.at(i).column == expected.at(i).column, qPrintable(shown));
+        // "!word": a word the finding must not hold.
         for (const QString& word : expected.at(i).words)
-            QVERIFY2(reported.at(i).text.contains(word),
+            QVERIFY2(word.startsWith(QLatin1Char('!')) ? !reported.at(i).text.contains(word.mid(1))
+                                                       : reported.at(i).text.contains(word),
                      qPrintable(word + QLatin1String(" in:\n") + shown));
         ++(expected.at(i).severity == QLatin1String("error") ? errors : warnings);
     }
@@ -1099,6 +1303,235 @@ void TestOxErrTool::headerFindings()
                                       counts.join(QLatin1String(" and ")) + QLatin1Char('\n');
     QVERIFY2(run.err.endsWith(summary), qPrintable(run.err));
     QCOMPARE(run.err.count(QStringLiteral("oxerr check: ")), summary.isEmpty() ? 0 : 1);
+}
+
+// A block whose every define is a macro call, after a decimal-looking value.
+const char MacroBlock[] = "//**ModuleCode:0x300000\n"
+                          "//**ErrBeginGlobalErrorCodes\n"
+                          "//**Text:A\n#define E_A 10\n"
+                          "//**Text:B\n#define E_B __MSABI_LONG(0x2)\n"
+                          "//**Text:C\n#define E_C __MSABI_LONG(0x3)\n"
+                          "//**Text:D\n#define E_D __MSABI_LONG(0x4)\n"
+                          "//**Text:E\n#define E_E __MSABI_LONG(0x5)\n"
+                          "//**Text:F\n#define E_F __MSABI_LONG(0x6)\n"
+                          "//**Text:G\n#define E_G __MSABI_LONG(0x7)\n"
+                          "//**ErrEndErrorCodes\n";
+
+void TestOxErrTool::findingOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Expected>("out");
+    QTest::addColumn<Expected>("err");
+    QTest::addColumn<int>("status");
+
+    const QString decimal = QStringLiteral(
+        "snippet.h:4:13: %1: value 10 of E_A is read as hexadecimal 0x00000010 (decimal 16), "
+        "where a C compiler reads decimal 10 (0x0000000A); write 0x10 or 0x0000000A [%2]\n");
+    const QString first = QStringLiteral(
+        "snippet.h:6:13: error: line is no valid define (a macro call '__MSABI_LONG'): '#define "
+        "E_B __MSABI_LONG(0x2)': the block ends here; lines 7-16 of its block are ignored (5 "
+        "defines dropped); 5 more lines of the block fail (lines 8-16): a macro call "
+        "'__MSABI_LONG' (5); write 0x00000002 [-Wmacro-call]\n");
+    const QString more = QStringLiteral(
+        "snippet.h:8:13: error: line is no valid define (a macro call '__MSABI_LONG'): '#define "
+        "E_C __MSABI_LONG(0x3)'; write 0x00000003 [-Wmacro-call]\n"
+        "snippet.h:10:13: error: line is no valid define (a macro call '__MSABI_LONG'): '#define "
+        "E_D __MSABI_LONG(0x4)'; write 0x00000004 [-Wmacro-call]\n"
+        "snippet.h:12: note: 3 more defines in this block use the macro call '__MSABI_LONG' "
+        "(lines 12-16)\n");
+    const QString warning = decimal.arg(QLatin1String("warning"), QLatin1String("-Wdecimal"));
+
+    QTest::newRow("repeated causes are grouped; the summary counts them all")
+        << QStringList{"check", "snippet.h"} << Nothing
+        << exactly(warning + first + more + "oxerr check: 6 errors and 1 warning\n") << 1;
+    QTest::newRow("--max-errors ends the file's findings with what is left out")
+        << QStringList{"check", "--max-errors", "2", "snippet.h"} << Nothing
+        << exactly(warning + first +
+                   "snippet.h: note: 5 more findings are left out (--max-errors 0 shows all)\n"
+                   "oxerr check: 6 errors and 1 warning\n")
+        << 1;
+    QTest::newRow("-Wno-KIND silences a kind")
+        << QStringList{"check", "-Wno-decimal", "snippet.h"} << Nothing
+        << exactly(first + more + "oxerr check: 6 errors\n") << 1;
+    QTest::newRow("-Werror=KIND makes a kind an error")
+        << QStringList{"check", "snippet.h", "-Werror=decimal"} << Nothing
+        << exactly(decimal.arg(QLatin1String("error"), QLatin1String("-Werror=decimal")) + first +
+                   more + "oxerr check: 7 errors\n")
+        << 1;
+    QTest::newRow("-q leaves out the summary")
+        << QStringList{"check", "-q", "-Wno-decimal", "snippet.h"} << Nothing
+        << exactly(first + more) << 1;
+    QTest::newRow("an error cannot be silenced")
+        << QStringList{"check", "-Wno-macro-call", "snippet.h"} << Nothing
+        << exactly("oxerr check: findings of kind 'macro-call' are errors, which "
+                   "'-Wno-macro-call' cannot change (see 'oxerr help check')\n")
+        << 2;
+    QTest::newRow("unknown kind")
+        << QStringList{"check", "-Werror=decimals", "snippet.h"} << Nothing
+        << exactly("oxerr check: unknown kind of finding 'decimals' in '-Werror=decimals' (see "
+                   "'oxerr help check')\n")
+        << 2;
+    QTest::newRow("wrong --max-errors")
+        << QStringList{"check", "--max-errors", "-1", "snippet.h"} << Nothing
+        << exactly("oxerr check: --max-errors takes a number of 0 or more, not '-1' (see 'oxerr "
+                   "help check')\n")
+        << 2;
+    QTest::newRow("unknown format")
+        << QStringList{"check", "--format", "xml", "snippet.h"} << Nothing
+        << exactly("oxerr check: unknown format 'xml' (choose text, json, sarif) (see 'oxerr help "
+                   "check')\n")
+        << 2;
+    QTest::newRow("json: every finding with its fix, none grouped")
+        << QStringList{"check", "--format", "json", "snippet.h"}
+        << containing({"\"file\": \"snippet.h\"", "\"line\": 16", "\"column\": 13",
+                       "\"kind\": \"macro-call\"", "\"severity\": \"error\"",
+                       "\"replacement\": \"0x00000007\"", "\"hexReplacement\": \"0x10\"",
+                       "\"decimalReplacement\": \"0x0000000A\""})
+        << Nothing << 1;
+    QTest::newRow("sarif: a log of version 2.1.0 with rules, regions and fixes")
+        << QStringList{"check", "--format", "sarif", "snippet.h"}
+        << containing({"\"version\": \"2.1.0\"", "sarif-2.1.0.json", "\"name\": \"oxerr\"",
+                       "\"id\": \"macro-call\"", "\"ruleId\": \"decimal\"",
+                       "\"level\": \"warning\"", "\"startLine\": 6", "\"startColumn\": 13",
+                       "\"endColumn\": 30", "\"text\": \"0x00000002\"", "\"uri\": \"snippet.h\""})
+        << Nothing << 1;
+}
+
+// The options that choose which findings are shown, how, and in what form.
+void TestOxErrTool::findingOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Expected, out);
+    QFETCH(Expected, err);
+    QFETCH(int, status);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("snippet.h")), MacroBlock));
+    const Run run = runTool(work.path(), arguments);
+    QVERIFY2(matches(out, run.out), qPrintable(run.out));
+    QVERIFY2(matches(err, run.err), qPrintable(run.err));
+    QCOMPARE(run.status, status);
+    // The forms for programs are whole JSON documents.
+    if (arguments.contains(QStringLiteral("--format")) && status == 1) {
+        QJsonParseError error;
+        QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+    }
+}
+
+void TestOxErrTool::fixHeaders_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QStringList>("options");
+    // The header fix writes, byte for byte (null: none is written).
+    QTest::addColumn<QByteArray>("fixed");
+    QTest::addColumn<Expected>("err");
+    QTest::addColumn<int>("status");
+    // Lines that 'oxerr dump' of the fixed header shows.
+    QTest::addColumn<QStringList>("catalogue");
+
+    const QByteArray global = "//**ModuleCode:0x600000\r\n//**ErrBeginGlobalErrorCodes\r\n";
+    const QByteArray end = "//**ErrEndErrorCodes\r\n";
+    QTest::newRow("com_err table: decimal literals with a suffix in parentheses")
+        << QByteArray(global +
+                      "//**Text:Wrong magic number\r\n"
+                      "#define EXT2_ET_MAGIC_EXT2FS_FILSYS    (2133571329L)\r\n"
+                      "//**Text:Bad block list\r\n"
+                      "#define EXT2_ET_MAGIC_BADBLOCKS_LIST   (2133571330L) /* 2 */\r\n" +
+                      end + "#define ERROR_TABLE_BASE_ext2 (2133571328L)\r\n")
+        << QStringList()
+        << QByteArray(global +
+                      "//**Text:Wrong magic number\r\n"
+                      "#define EXT2_ET_MAGIC_EXT2FS_FILSYS    0x7F2BB701\r\n"
+                      "//**Text:Bad block list\r\n"
+                      "#define EXT2_ET_MAGIC_BADBLOCKS_LIST   0x7F2BB702 /* 2 */\r\n" +
+                      end + "#define ERROR_TABLE_BASE_ext2 (2133571328L)\r\n")
+        << containing({"oxerr fix: out/snippet.h: 2 fixes made\n"}) << 0
+        << QStringList{"0x7F2BB701 EXT2_ET_MAGIC_EXT2FS_FILSYS \"Wrong magic number\"",
+                       "0x7F2BB702 EXT2_ET_MAGIC_BADBLOCKS_LIST \"Bad block list\""};
+    QTest::newRow("winerror block: macro calls, casts, a C comment and an alias")
+        << QByteArray("//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
+                      "//**Text:Not implemented\n#define E_NOTIMPL _HRESULT_TYPEDEF_(0x80004001L)\n"
+                      "/* Unspecified\n * failures */\n"
+                      "//**Text:Unspecified failure\n#define E_FAIL ((HRESULT)0x80004005L)\n"
+                      "#define E_FAILED E_FAIL\n"
+                      "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY __MSABI_LONG(14)\n"
+                      "//**ErrEndErrorCodes")
+        << QStringList()
+        << QByteArray("//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
+                      "//**Text:Not implemented\n#define E_NOTIMPL 0x80004001\n"
+                      "// Unspecified\n // failures\n"
+                      "//**Text:Unspecified failure\n#define E_FAIL 0x80004005\n"
+                      "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY 0x0000000E\n"
+                      "//**ErrEndErrorCodes\n#define E_FAILED E_FAIL\n")
+        << containing({"oxerr fix: out/snippet.h: 6 fixes made\n"}) << 0
+        << QStringList{"0x80004001 E_NOTIMPL \"Not implemented\"",
+                       "0x80004005 E_FAIL \"Unspecified failure\"",
+                       "0x0000000E ERROR_OUTOFMEMORY \"Out of memory\""};
+    const QByteArray decimal = global + "//**Text:No child\r\n#define ECHILD 10\r\n" + end;
+    QTest::newRow("a decimal-looking value waits for the author's choice")
+        << decimal << QStringList() << decimal
+        << containing({"out/snippet.h:4:16: warning: value 10 of ECHILD",
+                       "0 fixes made, 1 decimal-looking value left (--values hex or --values "
+                       "decimal says which reading is meant)\n"})
+        << 0 << QStringList{"0x00000010 ECHILD \"No child\""};
+    QTest::newRow("--values hex keeps what is read now")
+        << decimal << QStringList{"--values", "hex"}
+        << QByteArray(global + "//**Text:No child\r\n#define ECHILD 0x10\r\n" + end)
+        << exactly("oxerr fix: out/snippet.h: 1 fix made\n") << 0
+        << QStringList{"0x00000010 ECHILD \"No child\""};
+    QTest::newRow("--values decimal takes what a C compiler reads")
+        << decimal << QStringList{"--values", "decimal"}
+        << QByteArray(global + "//**Text:No child\r\n#define ECHILD 0x0000000A\r\n" + end)
+        << exactly("oxerr fix: out/snippet.h: 1 fix made\n") << 0
+        << QStringList{"0x0000000A ECHILD \"No child\""};
+    QTest::newRow("what has no known fix is left and told")
+        << QByteArray(global + "//**Text:A\r\n#define E_A MAKE_HRESULT(1, 4, 2)\r\n" + end)
+        << QStringList{"-q"}
+        << QByteArray(global + "//**Text:A\r\n#define E_A MAKE_HRESULT(1, 4, 2)\r\n" + end)
+        << containing({"out/snippet.h:4:13: error: line is no valid define (a macro call "
+                       "'MAKE_HRESULT')"})
+        << 1 << QStringList();
+    QTest::newRow("--values takes hex or decimal")
+        << decimal << QStringList{"--values", "octal"} << QByteArray()
+        << exactly("oxerr fix: --values takes hex or decimal, not 'octal' (see 'oxerr help "
+                   "fix')\n")
+        << 2 << QStringList();
+}
+
+// fix writes a new header with the fixes that check names; compiled, it
+// gives the catalogue that the C header means.
+void TestOxErrTool::fixHeaders()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, fixed);
+    QFETCH(Expected, err);
+    QFETCH(int, status);
+    QFETCH(QStringList, catalogue);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("snippet.h")), header));
+    const Run run =
+        runTool(work.path(), QStringList{"fix", "-o", "out"} + options + QStringList{"snippet.h"});
+    QVERIFY2(matches(err, run.err), qPrintable(run.err));
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString());
+    // The header itself is never touched.
+    QCOMPARE(bytesOf(work.filePath(QStringLiteral("snippet.h"))), header);
+    if (fixed.isNull()) {
+        QVERIFY(!QFile::exists(work.filePath(QStringLiteral("out/snippet.h"))));
+        return;
+    }
+    QCOMPARE(bytesOf(work.filePath(QStringLiteral("out/snippet.h"))), fixed);
+    if (catalogue.isEmpty())
+        return;
+    const Run dump = runTool(work.path(), {"dump", "out/snippet.h"});
+    QCOMPARE(dump.status, 0);
+    for (const QString& entry : catalogue)
+        QVERIFY2(dump.out.contains(entry), qPrintable(dump.out));
 }
 
 void TestOxErrTool::inputs_data()
@@ -1118,12 +1551,13 @@ void TestOxErrTool::inputs_data()
                              << none;
     QTest::newRow("check - with errors")
         << QStringList{"check", "-"} << none << bytesOf(fixturePath("parse_errors.h")) << Nothing
-        << containing({"<stdin>:5: error: sub-module AXIS_SUB_LIMITS",
-                       "<stdin>:19: error: line is no valid define", "oxerr check: 4 errors\n"})
+        << containing({"<stdin>:5:9: error: sub-module AXIS_SUB_LIMITS",
+                       "<stdin>:19:22: error: line is no valid define", "oxerr check: 4 errors\n"})
         << 1 << none;
     QTest::newRow("check /dev/stdin from a pipe")
         << QStringList{"check", "/dev/stdin"} << none << bytesOf(fixturePath("parse_errors.h"))
-        << Nothing << containing({"/dev/stdin:5: error: sub-module AXIS_SUB_LIMITS"}) << 1 << none;
+        << Nothing << containing({"/dev/stdin:5:9: error: sub-module AXIS_SUB_LIMITS"}) << 1
+        << none;
     QTest::newRow("check of an endless device")
         << QStringList{"check", "/dev/zero"} << QStringList() << QByteArray() << Nothing
         << exactly("/dev/zero: error: the input is larger than 256 MiB, far beyond any header; "
@@ -1146,6 +1580,12 @@ void TestOxErrTool::inputs_data()
         << exactly("out/0x00300000.err\n")
         << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
         << QStringList{"out/0x00300000.err"};
+    QTest::newRow("dump a header whose lines end in CR alone")
+        << QStringList{"dump", "cr_line_ends.h"} << QStringList{"cr_line_ends.h", "cr_line_ends.h"}
+        << QByteArray() << Nothing
+        << containing({"cr_line_ends.h: error: the file has no '//**' marker line, so it is no "
+                       "annotated header"})
+        << 1 << none;
     QTest::newRow("dump a header named *.err")
         << QStringList{"dump", "axis.err"} << QStringList{"axis.err", "axis_errors.h"}
         << QByteArray()
@@ -1167,11 +1607,27 @@ void TestOxErrTool::inputs_data()
         << QStringList{"decompile", "-o", "hdr", "catalogue.h"}
         << QStringList{"catalogue.h", "0x00300000.err"} << QByteArray()
         << exactly("hdr/axis_errors.h\n") << Nothing << 0 << QStringList{"hdr/axis_errors.h"};
+    const char unannotated[] = "plain.h: error: the file has no '//**' marker line, so it is no "
+                               "annotated header: give it a '//**ModuleCode:' line and put its "
+                               "error codes between '//**ErrBeginGlobalErrorCodes' and "
+                               "'//**ErrEndErrorCodes' [-Wunannotated]\n";
+    QTest::newRow("check a header without markers")
+        << QStringList{"check", "plain.h"} << QStringList{"plain.h", "no_markers.h"} << QByteArray()
+        << Nothing << exactly(unannotated + QStringLiteral("oxerr check: 1 error\n")) << 1 << none;
+    QTest::newRow("compile a header without markers")
+        << QStringList{"compile", "-o", "out", "plain.h"} << QStringList{"plain.h", "no_markers.h"}
+        << QByteArray() << Nothing
+        << exactly(unannotated + QStringLiteral("oxerr compile: 0 headers compiled, 1 failed (1 "
+                                                "error)\n"))
+        << 1 << none;
+    QTest::newRow("dump a header without markers")
+        << QStringList{"dump", "plain.h"} << QStringList{"plain.h", "no_markers.h"} << QByteArray()
+        << Nothing << exactly(unannotated) << 1 << none;
     QTest::newRow("compile a compiled file")
         << QStringList{"compile", "-o", "out", "axis.err"}
         << QStringList{"axis.err", "0x00300000.err"} << QByteArray() << Nothing
-        << exactly("axis.err: error: this is a compiled catalogue or no header (it has no '//**' "
-                   "marker line); nothing is written for it\n"
+        << exactly("axis.err: error: this is a compiled catalogue, not a header; nothing is "
+                   "written for it\n"
                    "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
         << 1 << none;
 
@@ -1197,6 +1653,48 @@ void TestOxErrTool::inputs_data()
         << exactly("oxerr: unknown code 0x00300401: base/axis.err holds module 0x00300000, but "
                    "the database seeks it as 0x00300000.err (rename the file)\n")
         << 1 << none;
+    // The database looks entries up by the key they are filed under; the
+    // code an entry records plays no part in where the answer comes from.
+    QTest::newRow("lookup of entries that record another code")
+        << QStringList{"lookup", "0xB00401", "0xB00402"}
+        << QStringList{"base/0x00b00000.err", "recoded.err"} << QByteArray()
+        << exactly("0x00B00401\n"
+                   "  module      0x00B00000 \"Recoded\"\n"
+                   "  sub-module  0x00000400 RC_SUB \"Drive\"\n"
+                   "  error       RC_WHOLE \"Whole code recorded\"\n"
+                   "0x00B00402\n"
+                   "  module      0x00B00000 \"Recoded\"\n"
+                   "  sub-module  0x00000400 RC_SUB \"Drive\"\n"
+                   "  error       RC_OTHER \"Another key recorded\"\n")
+        << Nothing << 0 << none;
+    QTest::newRow("lookup json of an entry that records another code")
+        << QStringList{"lookup", "--json", "0xB00402"}
+        << QStringList{"base/0x00b00000.err", "recoded.err"} << QByteArray()
+        << containing({"\"errorSymbol\": \"RC_OTHER\"", "\"fromGlobalSubModule\": false"})
+        << Nothing << 0 << none;
+
+    // Names and paths from files are shown with their control characters
+    // escaped: no line of its own, no terminal sequence.
+    const QStringList controls{"base/0x00a00000.err", "controls.err"};
+    QTest::newRow("list escapes control characters of a name")
+        << QStringList{"list"} << controls << QByteArray()
+        << exactly("0x00A00000 Evil\\x1b[31m\\x0amodule\\x00x\n") << Nothing << 0 << none;
+    QTest::newRow("lookup escapes control characters of a name")
+        << QStringList{"lookup", "0xA00401"} << controls << QByteArray() << Nothing
+        << exactly("oxerr: unknown code 0x00A00401: module 0x00A00000 (Evil\\x1b[31m\\x0amodule"
+                   "\\x00x) has no entry for it\n")
+        << 1 << none;
+#ifndef Q_OS_WIN
+    // (Windows allows no control character in a file name.)
+    QTest::newRow("a file name cannot forge a finding")
+        << QStringList{"check", "evil\nname.h:7: error: forged"}
+        << QStringList{"evil\nname.h:7: error: forged", "no_module_code.h"} << QByteArray()
+        << Nothing
+        << exactly("evil\\x0aname.h:7: error: forged: error: no module code (the header has no "
+                   "'//**ModuleCode:' marker) [-Wmodule-code]\n"
+                   "oxerr check: 1 error\n")
+        << 1 << none;
+#endif
     QTest::newRow("list names refused files")
         << QStringList{"list"}
         << QStringList{"base/0x00300000.err", "0x00300000.err",   "base/0x00400000.err",
@@ -1234,12 +1732,12 @@ void TestOxErrTool::namedPipe_data()
                            << QStringList();
     QTest::newRow("check with errors")
         << QStringList{"check", "pipe"} << "parse_errors.h" << 1
-        << "pipe:19: error: line is no valid define" << QStringList();
+        << "pipe:19:22: error: line is no valid define" << QStringList();
     QTest::newRow("compile") << QStringList{"compile", "-o", "out", "pipe"} << "axis_errors.h" << 0
                              << "1 header compiled" << QStringList{"out/0x00300000.err"};
     QTest::newRow("compile refuses what it checked")
         << QStringList{"compile", "-o", "out", "pipe"} << "code_fields.h" << 1
-        << "pipe:1: error: module code 0x00300001" << QStringList();
+        << "pipe:1:16: error: module code 0x00300001" << QStringList();
     QTest::newRow("dump") << QStringList{"dump", "pipe"} << "spindle_errors.h" << 0 << QString()
                           << QStringList();
 }
@@ -1248,6 +1746,9 @@ void TestOxErrTool::namedPipe_data()
 // neither hang on a second open nor see it empty.
 void TestOxErrTool::namedPipe()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("not ported to Windows yet: the case needs a named pipe of CreateNamedPipe() there");
+#else
     QFETCH(QStringList, arguments);
     QFETCH(QString, header);
     QFETCH(int, status);
@@ -1287,6 +1788,7 @@ void TestOxErrTool::namedPipe()
     QStringList after = filesBelow(work.path());
     after.removeOne(QStringLiteral("pipe"));
     QCOMPARE(after, created);
+#endif
 }
 
 // decompile keeps a header that differs (it may be the hand-written source)
@@ -1324,6 +1826,13 @@ void TestOxErrTool::decompileKeepsHeaders()
     QCOMPARE(again.err, QString());
     QCOMPARE(again.status, 0);
     QCOMPARE(again.out, QStringLiteral("axis_errors.h\n"));
+    // A header that only begins or only ends like it differs.
+    for (const QByteArray& near : {first + '\n', first.left(first.size() - 1), first.mid(1)}) {
+        QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("axis_errors.h")), near));
+        const Run differs = runTool(work.path(), {"decompile", "axis.err"}, epoch);
+        QCOMPARE(differs.status, 1);
+        QCOMPARE(bytesOf(work.filePath(QStringLiteral("axis_errors.h"))), near);
+    }
     const Run elsewhere = runTool(work.path(), {"decompile", "-o", "other", "axis.err"}, epoch);
     QCOMPARE(elsewhere.status, 0);
     QCOMPARE(bytesOf(work.filePath(QStringLiteral("other/axis_errors.h"))), first);
@@ -1336,8 +1845,218 @@ void TestOxErrTool::decompileKeepsHeaders()
     QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("third"))));
 }
 
+// decompile writes every value as it is into the header: one that a C
+// compiler would read otherwise (a comment line drawing the next define into
+// it, a macro name that is none) is refused, naming the value; what is safe
+// in its place is written.
+void TestOxErrTool::decompileRefusesWhatCReadsOtherwise_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("err");
+
+    const QString continuation =
+        "safe.err: error: %1 ends in a line continuation ('\\' or '?\?/'), which would draw "
+        "the define on the next line into its comment; nothing is written\n";
+    const QString noIdentifier =
+        "safe.err: error: the symbol %1 of %2 is no C identifier (a letter or '_', then "
+        "letters, digits and '_'), so the define would read differently; nothing is written\n";
+    const QString text = "the text of error SAFE_E1 (0x00000001) in sub-module SAFE_SUB "
+                         "(0x00000400)";
+    QTest::newRow("text ending in a backslash") << "text"
+                                                << "Drive hot\\" << continuation.arg(text);
+    QTest::newRow("text ending in a backslash and blanks")
+        << "text"
+        << "Drive hot\\ \t " << continuation.arg(text);
+    QTest::newRow("text ending in a trigraph backslash")
+        << "text"
+        << "Drive hot?\?/" << continuation.arg(text);
+    QTest::newRow("module name ending in a backslash")
+        << "moduleName"
+        << "Axis\\" << continuation.arg("the module key ModuleName");
+    QTest::newRow("text file ending in a backslash")
+        << "textFile"
+        << "axis\\" << continuation.arg("the module key TextFile");
+    QTest::newRow("text context ending in a backslash")
+        << "textContext"
+        << "axis\\" << continuation.arg("the module key TextContext");
+    QTest::newRow("sub-module name ending in a backslash")
+        << "subName"
+        << "Drive\\" << continuation.arg("the name of sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("symbol that opens a comment")
+        << "symbol"
+        << "AX_A /*"
+        << noIdentifier.arg("\"AX_A /*\"", "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("symbol beginning with a digit")
+        << "symbol"
+        << "1ABC"
+        << noIdentifier.arg("\"1ABC\"", "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("empty symbol")
+        << "symbol"
+        << "" << noIdentifier.arg("\"\"", "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("symbol with an escape")
+        << "symbol"
+        << "AX\x1B[2J"
+        << noIdentifier.arg("\"AX\\x1b[2J\"",
+                            "error 0x00000001 in sub-module SAFE_SUB (0x00000400)");
+    QTest::newRow("sub-module symbol with a blank")
+        << "subSymbol"
+        << "SAFE SUB" << noIdentifier.arg("\"SAFE SUB\"", "sub-module 0x00000400");
+    QTest::newRow("header name that rewrites the guard")
+        << "baseName"
+        << "a) && 0 && defined(b"
+        << "safe.err: error: the catalogue's header name \"a) && 0 && defined(b\" holds "
+           "characters other than letters, digits and '_', which would make the include guard "
+           "read differently; nothing is written\n";
+    QTest::newRow("header name with a hyphen")
+        << "baseName"
+        << "axis-errors"
+        << "safe.err: error: the catalogue's header name \"axis-errors\" holds characters "
+           "other than letters, digits and '_', which would make the include guard read "
+           "differently; nothing is written\n";
+
+    // Comment markers in a "//" comment line and backslashes inside a line
+    // change nothing.
+    QTest::newRow("text with comment markers") << "text"
+                                               << "*/ closes nothing /*" << QString();
+    QTest::newRow("text with an inner backslash") << "text"
+                                                  << "C:\\drive\\x" << QString();
+    QTest::newRow("name with letters of any script")
+        << "moduleName"
+        << "Achssteuerung \u00e4\u00f6\u00fc" << QString();
+    QTest::newRow("symbol with underscores and digits") << "symbol"
+                                                        << "_SAFE_E1_2" << QString();
+}
+
+void TestOxErrTool::decompileRefusesWhatCReadsOtherwise()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, err);
+
+    OxErrModule module;
+    module.moduleCode = 0xC00000;
+    module.moduleName = "Safe";
+    module.textFile = "safe";
+    module.textContext = "safe";
+    module.headerBaseName = "safe";
+    OxErrSubModule sub;
+    sub.code = 0x400;
+    sub.name = "Drive";
+    sub.symbol = "SAFE_SUB";
+    OxErrSymbolText first("SAFE_E1", "First");
+    first.code = 1;
+    OxErrSymbolText second("SAFE_E2", "Second");
+    second.code = 2;
+    QString* const fields[] = {&module.headerBaseName, &module.moduleName, &module.textFile,
+                               &module.textContext,    &sub.symbol,        &sub.name,
+                               &first.symbol,          &first.text};
+    const QStringList names{"baseName",  "moduleName", "textFile", "textContext",
+                            "subSymbol", "subName",    "symbol",   "text"};
+    QVERIFY(names.contains(field));
+    *fields[names.indexOf(field)] = value;
+    sub.errorCodes.insert(1, first);
+    sub.errorCodes.insert(2, second);
+    module.subModules.insert(0x400, sub);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    OxErrHeaderFileParser converter;
+    OxErrParserAccess::module(converter) = module;
+    QString message;
+    QVERIFY2(converter.saveBinaryFile(work.filePath("safe.err"), message), qPrintable(message));
+
+    // --force: the refusal is no matter of an existing header.
+    const Run run = runTool(work.path(), {"decompile", "--force", "-o", "hdr", "safe.err"});
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, err.isEmpty() ? 0 : 1);
+    const QString header = "hdr/" + module.headerBaseName + ".h";
+    QCOMPARE(filesBelow(work.filePath("hdr")),
+             err.isEmpty() ? QStringList{module.headerBaseName + ".h"} : QStringList());
+    if (err.isEmpty()) {
+        QCOMPARE(run.out, header + '\n');
+        // What was written reads back to the same catalogue.
+        OxErrHeaderFileParser reader;
+        QString problem;
+        QVERIFY2(reader.parseHeaderFile(work.filePath(header), problem), qPrintable(problem));
+        QCOMPARE(problem, QString());
+        const OxErrModule& back = OxErrParserAccess::module(reader);
+        QCOMPARE(back.moduleName, module.moduleName);
+        QCOMPARE(back.subModules.value(0x400).errorCodes.value(1), first);
+    }
+}
+
+// dump --json writes as it goes, and what it writes is what QJsonDocument
+// writes for the same document, byte for byte: strings of every kind of
+// character, null and empty values, several files and none.
+void TestOxErrTool::dumpJsonAsQtWritesIt_data()
+{
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("example catalogues")
+        << QStringList{"0x00300000.err", "0x00400000.err", "0x05000000.err"};
+    QTest::newRow("null and empty values") << QStringList{"nulls.err"};
+    QTest::newRow("control characters") << QStringList{"controls.err", "recoded.err"};
+    QTest::newRow("characters JSON escapes") << QStringList{"characters.err"};
+    QTest::newRow("a header") << QStringList{"axis_errors.h"};
+    QTest::newRow("no file read") << QStringList{"missing.err"};
+}
+
+void TestOxErrTool::dumpJsonAsQtWritesIt()
+{
+    QFETCH(QStringList, files);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    for (const QString& file : files) {
+        if (!fixturePath(file).isNull())
+            QVERIFY(QFile::copy(fixturePath(file), work.filePath(file)));
+    }
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(QStringLiteral(OXERR_TOOL_PATH), QStringList{"dump", "--json"} + files);
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QByteArray out = process.readAllStandardOutput();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(out, &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(out, document.toJson(QJsonDocument::Indented));
+    QCOMPARE(document.array().size(), files.contains("missing.err") ? 0 : files.size());
+}
+
 // A file that cannot be written is reported against itself, with the
 // system's reason. A file-size limit of 0 makes every write fail.
+void TestOxErrTool::largeRegularHeader_data()
+{
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("check") << QStringLiteral("check");
+    QTest::newRow("compile") << QStringLiteral("compile");
+    QTest::newRow("dump") << QStringLiteral("dump");
+}
+
+// A regular header beyond 256 MiB is refused as a stream of that size is,
+// before any of it is parsed; the file is sparse, a marker line and holes.
+void TestOxErrTool::largeRegularHeader()
+{
+    QFETCH(QString, command);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QFile big(work.filePath(QStringLiteral("big.h")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write("//**ModuleCode:0x00300000\n");
+    QVERIFY(big.resize((qint64(256) << 20) + 1));
+    big.close();
+    const Run run = runTool(work.path(), {command, QStringLiteral("big.h")});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.startsWith(QLatin1String("big.h: error: the input is larger than 256 MiB, far "
+                                              "beyond any header; nothing of it is read\n")),
+             qPrintable(run.err));
+    QCOMPARE(filesBelow(work.path()), QStringList{QStringLiteral("big.h")});
+}
+
 void TestOxErrTool::compileWriteFailure()
 {
     QTemporaryDir work;
@@ -1412,7 +2131,7 @@ void TestOxErrTool::linterFollowsParser()
         }
         headers << name;
     }
-    const Run run = runTool(work.path(), QStringList{"check"} + headers);
+    const Run run = runTool(work.path(), QStringList{"check", "--max-errors", "0"} + headers);
     QCOMPARE(run.status, 1);
 
     // Each kind of parser message, and how check words it.
@@ -1431,7 +2150,8 @@ void TestOxErrTool::linterFollowsParser()
         parser.parseHeaderFile(work.filePath(header), message);
         const QList<Reported> reported = reportedFor(header, run.err);
         for (const Reported& r : reported)
-            QVERIFY2(r.line > 0 || r.text.startsWith(QLatin1String("no module code")),
+            QVERIFY2(r.line > 0 || r.text.startsWith(QLatin1String("no module code")) ||
+                         r.text.startsWith(QLatin1String("the file has no '//**' marker")),
                      qPrintable(header + QLatin1String(": ") + r.text));
         if (message.isEmpty())
             continue;

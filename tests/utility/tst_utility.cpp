@@ -68,9 +68,9 @@ void TestUtility::init()
     // "base" searches d0, d1, d2; "appl" the same directories the other way
     // round.
     qputenv("OXHMI_LOCATION_BASE",
-            QStringList{dir(0), dir(1), dir(2)}.join(QLatin1Char(':')).toLocal8Bit());
+            QStringList{dir(0), dir(1), dir(2)}.join(QDir::listSeparator()).toLocal8Bit());
     qputenv("OXHMI_LOCATION_APPL",
-            QStringList{dir(2), dir(1), dir(0)}.join(QLatin1Char(':')).toLocal8Bit());
+            QStringList{dir(2), dir(1), dir(0)}.join(QDir::listSeparator()).toLocal8Bit());
     m_savedCurrent = QDir::currentPath();
 }
 
@@ -242,8 +242,14 @@ void TestUtility::searchFile_data()
                        QStringLiteral("2/0x00300000.err")}
         << "base" << name << 2 << "2/0x00300000.err";
     QTest::newRow("not there") << both << "base" << QStringLiteral("0x00400000") << -1 << "";
+#ifdef Q_OS_WIN
+    // As the file system tells: Windows's names are case-insensitive.
+    QTest::newRow("names are case-insensitive") << QStringList{QStringLiteral("0/0X00300000.ERR")}
+                                                << "base" << name << 0 << "0/0x00300000.err";
+#else
     QTest::newRow("names are case-sensitive")
         << QStringList{QStringLiteral("0/0X00300000.ERR")} << "base" << name << -1 << "";
+#endif
 }
 
 void TestUtility::searchFile()
@@ -290,11 +296,14 @@ void TestUtility::refusedNames()
     // directory of "base".
     QVERIFY(writeFile(dir(1) + QStringLiteral("/x"), "x"));
     QVERIFY(writeFile(dir(1) + QStringLiteral("/x.err"), "x"));
+#ifndef Q_OS_WIN
+    // On Windows the backslash separates directories: d1\x is d1/x there.
     QVERIFY(writeFile(dir(0) + QStringLiteral("/d1\\x"), "x"));
+#endif
     for (const char* name : {".err", "..err", "...err"})
         QVERIFY(writeFile(m_root.filePath(QLatin1String(name)), "x"));
     qputenv("OXHMI_LOCATION_BASE",
-            QStringList{dir(0), m_root.path(), dir(1)}.join(QLatin1Char(':')).toLocal8Bit());
+            QStringList{dir(0), m_root.path(), dir(1)}.join(QDir::listSeparator()).toLocal8Bit());
 
     QString path = QStringLiteral("untouched");
     QCOMPARE(OxHmiFileAccessQt().searchFile(name, QStringLiteral("base"), path), -1L);
@@ -372,8 +381,18 @@ void TestUtility::unsetAndEmptyVariable()
     QCOMPARE(path, QDir(m_root.path()).filePath(QStringLiteral("appl/0x00400000.err")));
     QCOMPARE(access.searchFile(QStringLiteral("0x00400000"), QStringLiteral("base"), path), -1L);
 
+#ifdef Q_OS_WIN
+    // Windows keeps no empty variable: setting one to nothing removes it, and
+    // the location is the default again.
+    const QStringList unset = OxHmiFileAccessQt::locationDirectories(QStringLiteral("base"));
+    qputenv("OXHMI_LOCATION_BASE", QByteArray());
+    QCOMPARE(OxHmiFileAccessQt::locationDirectories(QStringLiteral("base")), unset);
+    // A list of empty entries only is set, and names no directory.
+    qputenv("OXHMI_LOCATION_BASE", QFile::encodeName(QDir::listSeparator()));
+#else
     // Set but empty: no directory at all, not the default.
     qputenv("OXHMI_LOCATION_BASE", QByteArray());
+#endif
     QCOMPARE(OxHmiFileAccessQt::locationDirectories(QStringLiteral("base")), QStringList());
     path.clear();
     QCOMPARE(access.searchFile(QStringLiteral("0x00300000"), QStringLiteral("base"), path), -1L);
@@ -384,7 +403,10 @@ void TestUtility::unsetAndEmptyVariable()
     QCOMPARE(list, QStringList());
 
     // Empty entries of a list are skipped; relative ones stay relative.
-    qputenv("OXHMI_LOCATION_BASE", QByteArrayLiteral("::appl::base:"));
+    qputenv("OXHMI_LOCATION_BASE", QStringList{QString(), QString(), QStringLiteral("appl"),
+                                               QString(), QStringLiteral("base"), QString()}
+                                       .join(QDir::listSeparator())
+                                       .toLocal8Bit());
     QCOMPARE(OxHmiFileAccessQt::locationDirectories(QStringLiteral("base")),
              (QStringList{QStringLiteral("appl"), QStringLiteral("base")}));
     QCOMPARE(access.searchFile(QStringLiteral("0x00300000"), QStringLiteral("base"), path), 1L);

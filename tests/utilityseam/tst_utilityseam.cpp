@@ -109,16 +109,25 @@ void TestUtilitySeam::replacementWritesThroughItsDescriptor()
     const QStringList standIns = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(standIns.size(), 1);
     QVERIFY(OxErrFileReplacement::isStandInName(standIns.first()));
+#ifdef Q_OS_WIN
+    // Windows lets no one rename the stand-in while the replacement holds it
+    // open (no FILE_SHARE_DELETE): the writes reach it under its own name.
+    const QString moved = dir.filePath(standIns.first());
+    QVERIFY(!QFile::rename(moved, dir.filePath(QStringLiteral("moved"))));
+#else
     const QString moved = dir.filePath(QStringLiteral("moved"));
     QVERIFY(QFile::rename(dir.filePath(standIns.first()), moved));
     QVERIFY(OxErrTest::writeFile(dir.filePath(standIns.first()), "someone else's"));
+#endif
     {
         OxErrContainerFile file(replacement.descriptorPath());
         QVERIFY(file.openForWriting(7, 1, 0));
         file.dataStream() << qint32(42);
         QVERIFY(file.close());
     }
+#ifndef Q_OS_WIN
     QCOMPARE(OxErrTest::readFile(dir.filePath(standIns.first())), QByteArray("someone else's"));
+#endif
     OxErrContainerFile reader(moved);
     QVERIFY(reader.openForReading());
     QCOMPARE(reader.fileType(), 7);

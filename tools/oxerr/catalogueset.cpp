@@ -1,5 +1,6 @@
 #include "catalogueset.h"
 
+#include "answerorigin.h"
 #include "console.h"
 #include "inputfile.h"
 #include "lint/headerdiagnosis.h"
@@ -8,6 +9,7 @@
 #include "header/oxerrheaderformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
+#include "utility/oxerrregularfile.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -69,13 +71,13 @@ QStringList filesOf(const QDir& directory, const QString& pattern)
     return result;
 }
 
-// The lines of the module code marker and of the defines, so that messages
-// about a header can name the line. The parser files the last of repeated
-// values; so does this.
+} // namespace
+
+// The parser files the last of repeated values; so does this.
 void findHeaderLines(ModuleSource& source)
 {
-    QFile file(source.file);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!oxErrOpenRegularFile(file, source.file).opened)
         return;
     QTextStream stream(&file);
     QString line;
@@ -92,8 +94,6 @@ void findHeaderLines(ModuleSource& source)
     }
 }
 
-} // namespace
-
 CatalogueSet::CatalogueSet() = default;
 CatalogueSet::~CatalogueSet() = default;
 
@@ -102,9 +102,11 @@ bool CatalogueSet::read(const QString& path, Console& console)
     const QFileInfo info(path);
     if (!info.isDir()) {
         console.diagnostic(path, 0, QStringLiteral("error"),
-                           QStringLiteral("no such directory (give a directory of compiled "
-                                          "catalogues, of headers, or of an installation with "
-                                          "'base' and 'appl')"));
+                           QStringLiteral("%1 (give a directory of compiled catalogues, of "
+                                          "headers, or of an installation with 'base' and "
+                                          "'appl')")
+                               .arg(info.exists() ? QStringLiteral("is a file, not a directory")
+                                                  : QStringLiteral("no such directory")));
         return false;
     }
     m_scratch.reset(new QTemporaryDir);
@@ -239,24 +241,14 @@ QHash<quint32, DatabaseAnswer> CatalogueSet::answers(const QList<quint32>& codes
 {
     const LocationScope scope(m_base, m_appl);
     OxErrDataBase database;
-    // The symbols of each sub-module asked about, by module code and
-    // sub-module key: whether the code's own sub-module has an entry for it.
-    QHash<quint32, OxErrMap> ownSymbols;
+    AnswerOrigin origin;
     QHash<quint32, DatabaseAnswer> result;
     for (const quint32 code : codes) {
         const long value = OxErrCode::toLong(code);
         DatabaseAnswer answer;
         answer.symbol = database.getErrorSymbol(value);
         answer.text = database.getErrorText(value);
-        const quint32 subModuleKey = OxErrCode::subModuleKey(code);
-        if (answer.isKnown() && subModuleKey != OxErrCode::GlobalSubModuleKey) {
-            const quint32 subModule = OxErrCode::moduleCode(code) | subModuleKey;
-            auto own = ownSymbols.find(subModule);
-            if (own == ownSymbols.end())
-                own = ownSymbols.insert(subModule, database.queryErrorSymbols(value));
-            answer.fromGlobalSubModule =
-                !own->contains(OxErrCode::toLong(OxErrCode::lookupErrorKey(code)));
-        }
+        answer.fromGlobalSubModule = answer.isKnown() && origin.fromGlobalSubModule(code);
         result.insert(code, answer);
     }
     return result;

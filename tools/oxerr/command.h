@@ -19,7 +19,8 @@ enum Status
 {
     Success = 0,    ///< everything was done
     InputError = 1, ///< an input has errors, or a looked-up code is unknown
-    UsageError = 2  ///< the command line is wrong
+    UsageError = 2, ///< the command line is wrong
+    Stopped = 2     ///< the command could not go on (memory ran out)
 };
 
 /// What a command found on its command line: the parsed options and the
@@ -28,6 +29,8 @@ struct Invocation
 {
     const QCommandLineParser& options;
     QStringList arguments;
+    /// The -W options (-Wno-KIND, -Werror=KIND), for commands that take them.
+    QStringList warningOptions;
 };
 
 /// One sub-command of the tool. Each command's function fills in the fields
@@ -44,20 +47,27 @@ struct Command
     QList<QCommandLineOption> options;
     /// Fewest positional arguments the command accepts.
     int minArguments = 0;
-    /// Name of the positional argument, for the message when one is missing.
+    /// Name of the positional argument, for the message when one is missing;
+    /// a command without one takes no positional argument.
     QString argumentName;
     /// Whether a lone negative number ("-42") is an argument, not an option.
     bool takesNegativeNumbers = false;
+    /// Whether -W options ("-Wno-decimal") are taken as they are written.
+    bool takesWarningOptions = false;
     Status (*run)(const Invocation& invocation, Console& console) = nullptr;
 };
 
 Command compileCommand();
 Command decompileCommand();
 Command checkCommand();
+Command fixCommand();
 Command dumpCommand();
 Command lookupCommand();
 Command listCommand();
 Command diffCommand();
+Command docCommand();
+Command annotateCommand();
+Command findCommand();
 
 /// Every command, in the order "oxerr --help" lists them.
 QList<Command> allCommands();

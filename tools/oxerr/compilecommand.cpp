@@ -3,6 +3,7 @@
 #include "inputfile.h"
 #include "lint/headerdiagnosis.h"
 #include "outputdirectory.h"
+#include "quietoption.h"
 #include "writtenlist.h"
 
 #include "compiled/oxerrcompiledformat.h"
@@ -20,8 +21,6 @@ namespace OxErrTool {
 namespace {
 
 const QString KeepGoingOption = QStringLiteral("keep-going");
-const QString WerrorOption = QStringLiteral("werror");
-const QString QuietOption = QStringLiteral("quiet");
 
 struct Run
 {
@@ -91,25 +90,27 @@ Status runCompile(const Invocation& invocation, Console& console)
     reportStaleStandIns(run.directory, console);
     if (!run.list.open(invocation.options, console))
         return InputError;
-    run.quiet = invocation.options.isSet(QuietOption);
+    FindingOptions options;
+    QString problem;
+    if (!readFindingOptions(invocation, options, problem))
+        return console.usageError(QStringLiteral("compile"), problem);
+    run.quiet = isQuiet(invocation.options);
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
-    const bool werror = invocation.options.isSet(WerrorOption);
     int compiled = 0;
     int failed = 0;
     for (const QString& header : invocation.arguments) {
         InputFile input(header);
         bool ok = false;
-        if (input.holdsCompiledCatalogue()) {
+        if (input.isCompiledContainer()) {
             console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
-                               QStringLiteral("this is a compiled catalogue or no header (it "
-                                              "has no '//**' marker line); nothing is written "
-                                              "for it"));
+                               QStringLiteral("this is a compiled catalogue, not a header; "
+                                              "nothing is written for it"));
         } else {
             // One read: what is checked is what is written.
             OxErrHeaderFileParser converter;
             const HeaderDiagnosis diagnosis = diagnoseHeader(input, converter);
-            diagnosis.report(console, input.displayName(), true, werror);
-            ok = !diagnosis.hasErrors() && !(werror && diagnosis.hasWarnings()) &&
+            diagnosis.report(console, input.displayName(), options);
+            ok = !diagnosis.fails(options) &&
                  writeCatalogue(converter, input.displayName(), run, console);
         }
         if (ok) {
@@ -144,8 +145,8 @@ Command compileCommand()
 {
     Command command;
     command.name = QStringLiteral("compile");
-    command.syntax =
-        QStringLiteral("[-o DIR] [--keep-going] [--werror] [-q] [--list FILE] HEADER...");
+    command.syntax = QStringLiteral("[-o DIR] [--keep-going] [--werror] [-Wno-KIND] "
+                                    "[-Werror=KIND] [--max-errors N] [-q] [--list FILE] HEADER...");
     command.summary = QStringLiteral("Compile error headers into catalogue files (*.err).");
     command.description = QStringLiteral(
         "Each header becomes DIR/0xMMMMMMMM.err, named after its module code, and\n"
@@ -154,16 +155,15 @@ Command compileCommand()
         "once ('-' reads standard input) and checked as 'oxerr check' checks it; a\n"
         "header with an error (or, with --werror, a warning) gets no file, nor does a\n"
         "header with the module code of an earlier one of the same run. Compiling\n"
-        "stops at the first such header unless --keep-going is given.");
+        "stops at the first such header unless --keep-going is given. The findings\n"
+        "take the options of 'oxerr check' (see 'oxerr help check').");
     command.options = {
         outputDirectoryOption(QStringLiteral("files")),
         QCommandLineOption(KeepGoingOption,
                            QStringLiteral("Compile the other headers after a header with errors.")),
-        QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors.")),
-        QCommandLineOption({QStringLiteral("q"), QuietOption},
-                           QStringLiteral("Print nothing but findings; on success nothing at all "
-                                          "when there are none.")),
-        WrittenList::option()};
+        quietOption(), WrittenList::option()};
+    command.options += findingOptionList();
+    command.takesWarningOptions = true;
     command.minArguments = 1;
     command.argumentName = QStringLiteral("HEADER");
     command.run = runCompile;

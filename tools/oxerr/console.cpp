@@ -1,4 +1,5 @@
 #include "console.h"
+#include "displaytext.h"
 
 #include <cstdio>
 
@@ -16,30 +17,44 @@ void Console::message(const QString& text)
 {
     // Keep the two streams in the order in which things happened.
     m_out.flush();
-    m_err << "oxerr: " << text << '\n';
+    m_err << "oxerr: " << displayText(text) << '\n';
     m_err.flush();
 }
 
 void Console::commandMessage(const QString& command, const QString& text)
 {
     m_out.flush();
-    m_err << "oxerr " << command << ": " << text << '\n';
+    m_err << "oxerr " << command << ": " << displayText(text) << '\n';
     m_err.flush();
 }
 
 void Console::diagnostic(const QString& file, int line, const QString& severity,
                          const QString& text)
 {
+    diagnostic(file, line, 0, severity, text);
+}
+
+void Console::diagnostic(const QString& file, int line, int column, const QString& severity,
+                         const QString& text)
+{
+    countFinding(severity);
+    m_out.flush();
+    m_err << displayText(file);
+    if (line > 0) {
+        m_err << ':' << line;
+        if (column > 0)
+            m_err << ':' << column;
+    }
+    m_err << ": " << severity << ": " << displayText(text) << '\n';
+    m_err.flush();
+}
+
+void Console::countFinding(const QString& severity)
+{
     if (severity == QLatin1String("error"))
         ++m_errors;
     else if (severity == QLatin1String("warning"))
         ++m_warnings;
-    m_out.flush();
-    m_err << file;
-    if (line > 0)
-        m_err << ':' << line;
-    m_err << ": " << severity << ": " << text << '\n';
-    m_err.flush();
 }
 
 QString Console::findingCounts() const
@@ -61,10 +76,10 @@ Status Console::usageError(const QString& command, const QString& problem)
 {
     m_out.flush();
     if (command.isEmpty())
-        m_err << "oxerr: " << problem << " (see 'oxerr --help')\n";
+        m_err << "oxerr: " << displayText(problem) << " (see 'oxerr --help')\n";
     else
-        m_err << "oxerr " << command << ": " << problem << " (see 'oxerr help " << command
-              << "')\n";
+        m_err << "oxerr " << command << ": " << displayText(problem) << " (see 'oxerr help "
+              << command << "')\n";
     m_err.flush();
     return UsageError;
 }

@@ -8,6 +8,8 @@
 namespace OxErrTool {
 
 /// Where the tool speaks: data to standard output, messages to standard error.
+/// Every file name and text of a message is shown with its control
+/// characters escaped (see displaytext.h): one message is one line.
 class Console
 {
 public:
@@ -22,6 +24,12 @@ public:
     void commandMessage(const QString& command, const QString& text);
     /// "FILE:LINE: SEVERITY: TEXT", without ":LINE" when line is 0.
     void diagnostic(const QString& file, int line, const QString& severity, const QString& text);
+    /// "FILE:LINE:COLUMN: SEVERITY: TEXT", without ":COLUMN" when column is 0.
+    void diagnostic(const QString& file, int line, int column, const QString& severity,
+                    const QString& text);
+    /// Counts a finding that is not shown (grouped or left out) as one of
+    /// the errors or warnings.
+    void countFinding(const QString& severity);
     /// The errors and warnings written so far, e.g. "2 errors and 1 warning";
     /// a null string when there were none.
     QString findingCounts() const;

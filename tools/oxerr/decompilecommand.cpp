@@ -1,7 +1,11 @@
+#include "cheadersafety.h"
 #include "command.h"
 #include "console.h"
+#include "displaytext.h"
 #include "inputfile.h"
 #include "outputdirectory.h"
+#include "quietoption.h"
+#include "samecontent.h"
 
 #include "header/oxerrheaderwriter.h"
 #include "header/oxerrparseraccess.h"
@@ -13,8 +17,11 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QTextStream>
 
 #include <algorithm>
+
+#include <cstdio>
 
 namespace OxErrTool {
 namespace {
@@ -34,19 +41,12 @@ bool isPlainFileName(const QString& name)
            std::none_of(name.cbegin(), name.cend(), isControlCharacter);
 }
 
-// The name as a message shows it: control characters as \xNN.
+// The name as a message shows it: in quotes, control characters as \xNN.
 QString shownName(const QString& name)
 {
     if (name.isNull())
         return QStringLiteral("(null)");
-    QString shown = QStringLiteral("'");
-    for (const QChar c : name) {
-        if (isControlCharacter(c))
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown + QLatin1Char('\'');
+    return QLatin1Char('\'') + displayText(name) + QLatin1Char('\'');
 }
 
 const QString ForceOption = QStringLiteral("force");
@@ -54,18 +54,15 @@ const QString ForceOption = QStringLiteral("force");
 struct Run
 {
     QString directory;
+    // "-o -": the one header goes to standard output.
+    bool toStandardOutput = false;
+    bool quiet = false;
     bool force = false;
     // The guard's date and time, one for the whole run.
     QDateTime at;
     // Header base name to the file that gave it.
     QHash<QString, QString> written;
 };
-
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // SOURCE_DATE_EPOCH (seconds since 1970, UTC) makes regenerated headers
 // reproducible; without it the guard holds the local time of the run.
@@ -102,7 +99,10 @@ bool mayWrite(const OxErrModule& module, const QString& path, const QString& fil
     // A module that the save refuses is left to it, with its message.
     if (!OxErrHeaderWriter::findLineBreak(module).isNull())
         return true;
-    if (OxErrHeaderWriter::render(module, run.at) == contentOf(path)) {
+    const QString guard =
+        OxErrHeaderWriter::guardName(module.headerBaseName, run.at.date(), run.at.time());
+    if (holdsSameContent(path,
+                         [&](QTextStream& out) { OxErrHeaderWriter::write(out, module, guard); })) {
         unchanged = true;
         return true;
     }
@@ -111,6 +111,25 @@ bool mayWrite(const OxErrModule& module, const QString& path, const QString& fil
                                       "kept (--force replaces it)")
                            .arg(file));
     return false;
+}
+
+// The header as save() would write it, on standard output.
+bool writeToStandardOutput(const OxErrModule& module, const QString& file, const Run& run,
+                           Console& console)
+{
+    const QString lineBreak = OxErrHeaderWriter::findLineBreak(module);
+    if (!lineBreak.isNull()) {
+        console.diagnostic(file, 0, QStringLiteral("error"),
+                           QStringLiteral("%1 holds a line break, which no header line can "
+                                          "hold; nothing is written")
+                               .arg(lineBreak));
+        return false;
+    }
+    const QByteArray header = OxErrHeaderWriter::render(module, run.at);
+    console.out().flush();
+    return std::fwrite(header.constData(), 1, size_t(header.size()), stdout) ==
+               size_t(header.size()) &&
+           std::fflush(stdout) == 0;
 }
 
 bool decompile(const QString& file, Run& run, Console& console)
@@ -139,6 +158,13 @@ bool decompile(const QString& file, Run& run, Console& console)
                                .arg(shownName(baseName)));
         return false;
     }
+    // A value that a C compiler would read otherwise than the catalogue
+    // means is refused before anything is compared or written.
+    const QString unsafe = findUnsafeValue(OxErrParserAccess::module(converter));
+    if (!unsafe.isNull()) {
+        console.diagnostic(file, 0, error, unsafe + QStringLiteral("; nothing is written"));
+        return false;
+    }
     const auto earlier = run.written.constFind(baseName);
     if (earlier != run.written.constEnd()) {
         console.diagnostic(file, 0, error,
@@ -150,6 +176,8 @@ bool decompile(const QString& file, Run& run, Console& console)
     const QString fileName = baseName + QLatin1String(".h");
     const QString path = outputPath(run.directory, fileName);
     const OxErrModule& module = OxErrParserAccess::module(converter);
+    if (run.toStandardOutput)
+        return writeToStandardOutput(module, file, run, console);
     const QString shared = OxErrHeaderWriter::findSharedErrorBlock(module);
     if (!shared.isNull())
         console.diagnostic(file, 0, QStringLiteral("warning"),
@@ -169,7 +197,8 @@ bool decompile(const QString& file, Run& run, Console& console)
         return false;
     }
     run.written.insert(baseName, file);
-    console.out() << path << '\n';
+    if (!run.quiet)
+        console.out() << path << '\n';
     return true;
 }
 
@@ -185,7 +214,14 @@ Status run(const Invocation& invocation, Console& console)
     }
     Run run;
     run.force = invocation.options.isSet(ForceOption);
-    if (!guardTime(console, run.at) || !outputDirectory(invocation.options, console, run.directory))
+    run.toStandardOutput = writesToStandardOutput(invocation.options);
+    run.quiet = isQuiet(invocation.options);
+    if (run.toStandardOutput && invocation.arguments.size() > 1)
+        return console.usageError(QStringLiteral("decompile"),
+                                  QStringLiteral("-o - writes one header; %1 files are given")
+                                      .arg(invocation.arguments.size()));
+    if (!guardTime(console, run.at) ||
+        (!run.toStandardOutput && !outputDirectory(invocation.options, console, run.directory)))
         return InputError;
     Status status = Success;
     for (const QString& file : invocation.arguments) {
@@ -201,14 +237,18 @@ Command decompileCommand()
 {
     Command command;
     command.name = QStringLiteral("decompile");
-    command.syntax = QStringLiteral("[-o DIR] [--force] FILE.err...");
+    command.syntax = QStringLiteral("[-o DIR|-] [--force] [-q] FILE.err...");
     command.summary = QStringLiteral("Turn compiled catalogues back into error headers.");
     command.description = QStringLiteral(
         "Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
-        "it was compiled from; the path of every header written is printed. An\n"
+        "it was compiled from; the path of every header written is printed (not with\n"
+        "-q). '-o -' writes the one header to standard output. An\n"
         "existing header that differs is kept (it may be the hand-written source)\n"
         "unless --force is given. The guard line holds the date and time of the run,\n"
-        "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set.");
+        "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set. A\n"
+        "catalogue that a C compiler would read otherwise in its header is refused: a\n"
+        "name or text ending in a line continuation ('\\' or '?\?/'), a symbol that is no\n"
+        "C identifier, a header name of other characters than letters, digits and '_'.");
     command.options = {
         outputDirectoryOption(QStringLiteral("headers")),
         QCommandLineOption(ForceOption, QStringLiteral("Replace existing headers that differ."))};

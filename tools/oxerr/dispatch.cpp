@@ -1,11 +1,15 @@
 #include "command.h"
 #include "console.h"
+#include "locations.h"
+#include "quietoption.h"
 
 #include <oxerr/oxerrversion.h>
 
 #include <QtCore/QCommandLineParser>
 
 #include <algorithm>
+#include <cstdio>
+#include <new>
 
 namespace OxErrTool {
 namespace {
@@ -56,6 +60,38 @@ QStringList restoreNegativeNumbers(QStringList arguments)
     return arguments;
 }
 
+// "-Wno-decimal" would read as the short options W, n, o...: the -W options
+// are taken out before the parser sees the command line.
+QStringList takeWarningOptions(QStringList& arguments)
+{
+    QStringList taken;
+    QStringList rest;
+    bool optionsEnded = false;
+    for (const QString& argument : qAsConst(arguments)) {
+        if (!optionsEnded && argument.startsWith(QLatin1String("-W")))
+            taken << argument;
+        else
+            rest << argument;
+        if (argument == QLatin1String("--"))
+            optionsEnded = true;
+    }
+    arguments = rest;
+    return taken;
+}
+
+// Every command takes -q; those that say more than their data honour it.
+QList<QCommandLineOption> optionsOf(const Command& command)
+{
+    QList<QCommandLineOption> options = command.options;
+    const bool hasQuiet =
+        std::any_of(options.begin(), options.end(), [](const QCommandLineOption& option) {
+            return option.names().contains(QStringLiteral("q"));
+        });
+    if (!hasQuiet)
+        options << quietOption();
+    return options;
+}
+
 QCommandLineOption helpOption()
 {
     return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
@@ -68,12 +104,15 @@ QCommandLineOption versionOption()
                               QStringLiteral("Show the version of the tool and its library."));
 }
 
-// "Unknown option 'x'." reads as one clause of the hint line.
+// Qt's "Unknown option 'x'." in the tool's style: one lower-case clause of
+// the hint line.
 QString problemOf(const QCommandLineParser& parser)
 {
     QString text = parser.errorText();
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
+    if (!text.isEmpty())
+        text[0] = text.at(0).toLower();
     return text;
 }
 
@@ -120,7 +159,7 @@ void writeCommandHelp(QTextStream& out, const Command& command)
     if (!command.description.isEmpty())
         out << '\n' << command.description << '\n';
     out << '\n';
-    writeOptions(out, command.options + QList<QCommandLineOption>{helpOption()});
+    writeOptions(out, optionsOf(command) + QList<QCommandLineOption>{helpOption()});
 }
 
 // The version and build lines of the library's version-identification text.
@@ -128,6 +167,31 @@ void writeVersion(QTextStream& out)
 {
     const QStringList lines = QString::fromLatin1(oxVerGetVersion()).split(QLatin1Char('\n'));
     out << "oxerr " << lines.value(1) << '\n' << "build " << lines.value(2) << '\n';
+}
+
+// Memory that runs out stops the command with a message and status 2, as
+// the library's operations turn it into their ordinary failure: what the
+// command wrote before may be incomplete, and no catalogue it was writing
+// is left behind (the saves replace their targets only once complete).
+Status runStoppable(const Command& command, const Invocation& invocation, Console& console)
+{
+    const char* reason = nullptr;
+    try {
+        return command.run(invocation, console);
+    } catch (const std::bad_alloc&) {
+        reason = "not enough memory";
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    try {
+        console.commandMessage(command.name,
+                               QStringLiteral("%1; the command stopped, and what it wrote before "
+                                              "may be incomplete")
+                                   .arg(QString::fromLocal8Bit(reason)));
+    } catch (const std::exception&) {
+        std::fprintf(stderr, "oxerr: %s; the command stopped\n", reason);
+    }
+    return Stopped;
 }
 
 const Command* findCommand(const QList<Command>& commands, const QString& name)
@@ -143,11 +207,15 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 {
     QCommandLineParser parser;
     const QCommandLineOption help = helpOption();
-    parser.addOptions(command.options);
+    parser.addOptions(optionsOf(command));
     parser.addOption(help);
     QStringList commandLine{QStringLiteral("oxerr")};
-    commandLine += command.takesNegativeNumbers ? protectNegativeNumbers(arguments, command.options)
-                                                : arguments;
+    QStringList given = arguments;
+    QStringList warningOptions;
+    if (command.takesWarningOptions)
+        warningOptions = takeWarningOptions(given);
+    commandLine +=
+        command.takesNegativeNumbers ? protectNegativeNumbers(given, command.options) : given;
     if (!parser.parse(commandLine))
         return console.usageError(command.name, problemOf(parser));
     if (parser.isSet(help)) {
@@ -158,18 +226,23 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     if (positional.size() < command.minArguments)
         return console.usageError(command.name,
                                   QStringLiteral("missing %1").arg(command.argumentName));
-    if (command.minArguments == 0 && !positional.isEmpty())
+    // A command that names no argument takes none.
+    if (command.argumentName.isEmpty() && !positional.isEmpty())
         return console.usageError(
             command.name, QStringLiteral("unexpected argument '%1'").arg(positional.first()));
-    return command.run(Invocation{parser, positional}, console);
+    QString problem;
+    if (!checkLocationOptions(parser, problem))
+        return console.usageError(command.name, problem);
+    return runStoppable(command, Invocation{parser, positional, warningOptions}, console);
 }
 
 } // namespace
 
 QList<Command> allCommands()
 {
-    return {compileCommand(), decompileCommand(), checkCommand(), dumpCommand(),
-            lookupCommand(),  listCommand(),      diffCommand()};
+    return {compileCommand(), decompileCommand(), checkCommand(),   fixCommand(),
+            dumpCommand(),    lookupCommand(),    listCommand(),    findCommand(),
+            diffCommand(),    docCommand(),       annotateCommand()};
 }
 
 Status run(const QStringList& commandLine, Console& console)

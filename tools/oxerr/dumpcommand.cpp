@@ -1,9 +1,12 @@
 #include "command.h"
 #include "console.h"
+#include "formatoption.h"
 #include "inputfile.h"
 #include "jsonoption.h"
+#include "jsonstream.h"
 #include "lint/headerdiagnosis.h"
 #include "output.h"
+#include "reference/coderowoutput.h"
 
 #include "header/oxerrparseraccess.h"
 
@@ -19,7 +22,8 @@ namespace {
 bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& hasErrors,
                    Console& console)
 {
-    if (input.holdsCompiledCatalogue()) {
+    // A file without markers is told as a header, the same way everywhere.
+    if (input.isCompiledContainer()) {
         QString message;
         hasErrors = !converter.parseBinaryFile(input.displayName(), message);
         if (hasErrors)
@@ -30,14 +34,24 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
     diagnosis.report(console, input.displayName(), false, false);
     hasErrors = diagnosis.hasErrors();
     // A header that opens is shown with whatever the parser filed.
-    return diagnosis.opened;
+    return diagnosis.opened && diagnosis.annotated();
 }
+
+const QStringList Formats{Format::Text, Format::Json, Format::Csv};
 
 Status run(const Invocation& invocation, Console& console)
 {
-    const bool json = wantsJson(invocation.options);
+    QString problem;
+    const QString format = chosenFormatOrJson(invocation.options, Formats, problem);
+    if (format.isNull())
+        return console.usageError(QStringLiteral("dump"), problem);
+    const bool json = format == Format::Json;
+    const bool csv = format == Format::Csv;
     Status status = Success;
-    QJsonArray modules;
+    JsonStream modules(console.out());
+    if (json)
+        modules.beginArray();
+    QList<CodeRow> rows;
     bool first = true;
     for (const QString& file : invocation.arguments) {
         InputFile input(file);
@@ -50,7 +64,9 @@ Status run(const Invocation& invocation, Console& console)
             continue;
         const OxErrModule& module = OxErrParserAccess::module(converter);
         if (json) {
-            modules.append(moduleJson(input.displayName(), module));
+            writeModuleJson(modules, input.displayName(), module);
+        } else if (csv) {
+            rows += codeRows(module);
         } else {
             if (!first)
                 console.out() << '\n';
@@ -59,7 +75,9 @@ Status run(const Invocation& invocation, Console& console)
         }
     }
     if (json)
-        writeJson(console.out(), modules);
+        modules.endArray();
+    else if (csv)
+        writeCodeRowsCsv(console.out(), rows);
     return status;
 }
 
@@ -69,15 +87,16 @@ Command dumpCommand()
 {
     Command command;
     command.name = QStringLiteral("dump");
-    command.syntax = QStringLiteral("[--json] FILE...");
+    command.syntax = QStringLiteral("[--json | --format FORMAT] FILE...");
     command.summary = QStringLiteral("Show the catalogue of headers or compiled catalogues.");
     command.description = QStringLiteral(
         "A FILE is read as a compiled catalogue or as a header as its content shows\n"
         "('-' reads a header from standard input). The listing shows the module's\n"
         "fields, then every sub-module in key order with its entries; --json writes an\n"
         "array with one object per file. Codes are written 0xXXXXXXXX; a null text is\n"
-        "null, an empty one \"\".");
-    command.options = {jsonOption()};
+        "null, an empty one \"\". --format csv writes one record per code of all the\n"
+        "files (code, signed code, module, sub-module, symbol, text), as RFC 4180 says.");
+    command.options = {jsonOption(), formatOption(Formats)};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("FILE");
     command.run = run;

@@ -31,6 +31,8 @@ public:
     /// compiled-catalogue container, or a file without any "//**" marker
     /// line. Regular files only; call before open().
     bool holdsCompiledCatalogue() const;
+    /// Whether it is a compiled-catalogue container (regular files only).
+    bool isCompiledContainer() const;
 
 private:
     QString m_argument;

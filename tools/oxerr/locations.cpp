@@ -2,6 +2,7 @@
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 namespace OxErrTool {
 namespace {
@@ -21,20 +22,43 @@ void overrideLocation(const QCommandLineParser& options, const QString& option,
 
 QList<QCommandLineOption> locationOptions()
 {
-    return {QCommandLineOption(BaseOption,
-                               QStringLiteral("Search DIR for the location \"base\" (repeatable; "
-                                              "replaces OXHMI_LOCATION_BASE)."),
-                               QStringLiteral("DIR")),
-            QCommandLineOption(ApplOption,
-                               QStringLiteral("Search DIR for the location \"appl\" (repeatable; "
-                                              "replaces OXHMI_LOCATION_APPL)."),
-                               QStringLiteral("DIR"))};
+    // The variables hold lists of directories separated by the platform's
+    // list separator: ':', on Windows ';' (its paths hold ':').
+    const QString text = QStringLiteral("Search DIR for the location \"%1\" (repeatable; replaces "
+                                        "%2, a list of directories separated by '%3').");
+    return {QCommandLineOption(
+                BaseOption,
+                text.arg(BaseOption, QStringLiteral("OXHMI_LOCATION_BASE"), QDir::listSeparator()),
+                QStringLiteral("DIR")),
+            QCommandLineOption(
+                ApplOption,
+                text.arg(ApplOption, QStringLiteral("OXHMI_LOCATION_APPL"), QDir::listSeparator()),
+                QStringLiteral("DIR"))};
 }
 
 void applyLocationOptions(const QCommandLineParser& options)
 {
     overrideLocation(options, BaseOption, "OXHMI_LOCATION_BASE");
     overrideLocation(options, ApplOption, "OXHMI_LOCATION_APPL");
+}
+
+bool checkLocationOptions(const QCommandLineParser& options, QString& problem)
+{
+    for (const QString& option : {BaseOption, ApplOption}) {
+        if (!options.optionNames().contains(option))
+            continue;
+        for (const QString& directory : options.values(option)) {
+            if (!QFileInfo(directory).isDir()) {
+                problem = QStringLiteral("--%1 %2: %3")
+                              .arg(option, directory,
+                                   QFileInfo::exists(directory)
+                                       ? QStringLiteral("is a file, not a directory")
+                                       : QStringLiteral("no such directory"));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace OxErrTool

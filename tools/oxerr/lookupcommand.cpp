@@ -1,10 +1,15 @@
+#include "answerorigin.h"
 #include "cataloguesearch.h"
 #include "command.h"
 #include "console.h"
+#include "formatoption.h"
 #include "hexcode.h"
 #include "jsonoption.h"
 #include "locations.h"
 #include "output.h"
+#include "translations/languageoption.h"
+
+#include "oxerrmoduletranslations.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -101,7 +106,7 @@ bool readCodes(QList<quint32>& codes, Console& console)
     return ok;
 }
 
-CodeAnswer ask(OxErrDataBase& database, quint32 code)
+CodeAnswer ask(OxErrDataBase& database, AnswerOrigin& origin, quint32 code)
 {
     const long value = OxErrCode::toLong(code);
     CodeAnswer answer;
@@ -111,17 +116,37 @@ CodeAnswer ask(OxErrDataBase& database, quint32 code)
     answer.subModuleSymbol = database.getSubModuleSymbol(value);
     answer.errorSymbol = database.getErrorSymbol(value);
     answer.errorText = database.getErrorText(value);
-    // The database falls back to the global sub-module when the code's own
-    // sub-module has no entry under the code's key.
-    answer.fromGlobalSubModule = answer.isKnown() &&
-                                 OxErrCode::subModuleKey(code) != OxErrCode::GlobalSubModuleKey &&
-                                 !database.queryErrorSymbols(value).contains(
-                                     OxErrCode::toLong(OxErrCode::lookupErrorKey(code)));
+    answer.fromGlobalSubModule = answer.isKnown() && origin.fromGlobalSubModule(code);
     return answer;
 }
 
+// The translations of what the database answered, where a translation file
+// beside the module's catalogue has them.
+void translate(OxErrModuleTranslations& translations, const QString& language, CodeAnswer& answer)
+{
+    const long value = OxErrCode::toLong(answer.code);
+    answer.language = language;
+    answer.translationFile = translations.translationFile(value);
+    answer.translatedModuleName = translations.translate(value, answer.moduleName);
+    answer.translatedSubModuleName = translations.translate(value, answer.subModuleName);
+    answer.translatedErrorText = translations.translate(value, answer.errorText);
+}
+
+const QStringList Formats{Format::Listing, Format::Text, Format::Json};
+
 Status run(const Invocation& invocation, Console& console)
 {
+    QString formatProblem;
+    const QString format = chosenFormat(invocation.options, Formats, formatProblem);
+    if (format.isNull())
+        return console.usageError(QStringLiteral("lookup"), formatProblem);
+    const QString language = invocation.options.value(QStringLiteral("language"));
+    QLocale locale;
+    QString problem;
+    if (!language.isNull() && !languageLocale(language, locale, problem))
+        return console.usageError(QStringLiteral("lookup"), problem);
+    OxErrModuleTranslations translations(locale);
+
     QList<quint32> codes;
     bool readable = true;
     for (const QString& argument : invocation.arguments) {
@@ -136,16 +161,21 @@ Status run(const Invocation& invocation, Console& console)
     }
     applyLocationOptions(invocation.options);
 
-    const bool json = wantsJson(invocation.options);
+    const bool json = wantsJson(invocation.options) || format == Format::Json;
+    const bool plainText = !json && format == Format::Text;
     OxErrDataBase database;
+    AnswerOrigin origin;
+    CatalogueSearch search;
     Status status = readable ? Success : InputError;
     QJsonArray answers;
     for (const quint32 code : qAsConst(codes)) {
-        const CodeAnswer answer = ask(database, code);
+        CodeAnswer answer = ask(database, origin, code);
+        if (!language.isNull() && answer.isKnown())
+            translate(translations, language, answer);
         if (!answer.isKnown()) {
             status = InputError;
             const QString missing = answer.moduleName.isNull()
-                                        ? whyModuleIsMissing(OxErrCode::moduleCode(code))
+                                        ? search.whyModuleIsMissing(OxErrCode::moduleCode(code))
                                         : QString();
             if (!missing.isEmpty())
                 console.message(QStringLiteral("unknown code %1: %2").arg(hexCode(code), missing));
@@ -157,6 +187,12 @@ Status run(const Invocation& invocation, Console& console)
         }
         if (json)
             answers.append(answerJson(answer));
+        else if (plainText && answer.isKnown())
+            // The text as it is, translated where a translation was asked.
+            console.out() << (!answer.language.isNull() && !answer.translatedErrorText.isNull()
+                                  ? answer.translatedErrorText
+                                  : answer.errorText)
+                          << '\n';
         else if (answer.isKnown())
             writeAnswerListing(console.out(), answer);
     }
@@ -171,7 +207,8 @@ Command lookupCommand()
 {
     Command command;
     command.name = QStringLiteral("lookup");
-    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--json] CODE...");
+    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--language LANG] [--json] "
+                                    "[--format FORMAT] CODE...");
     command.summary = QStringLiteral("Answer module, sub-module, symbol and text of error codes.");
     command.description = QStringLiteral(
         "A CODE is hexadecimal with 0x (0x80300401), decimal (3146753) or negative\n"
@@ -181,8 +218,21 @@ Command lookupCommand()
         "error database finds them; a code whose own sub-module has no entry is answered\n"
         "from the module's global sub-module. An unknown code is reported on standard\n"
         "error, with the file that was refused and why, or the directories searched, and\n"
-        "makes the exit status 1.");
-    command.options = locationOptions() + QList<QCommandLineOption>{jsonOption()};
+        "makes the exit status 1.\n"
+        "\n"
+        "With --language, each text is also shown translated, as the application's\n"
+        "OxErrTranslations answers it: from the Qt translation file\n"
+        "<TextFile>_<LANG>.qm (or its language's fallback) beside the module's\n"
+        "catalogue, in the module's TextContext; '(not translated)' where it has none.\n"
+        "\n"
+        "--format listing (the default) quotes texts with C escapes; --format text\n"
+        "prints only the text of each code, as it is (translated with --language);\n"
+        "--format json is --json.");
+    command.options =
+        locationOptions() +
+        QList<QCommandLineOption>{
+            languageOption(QStringLiteral("Show the texts also translated into LANG.")),
+            jsonOption(), formatOption(Formats)};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("CODE");
     command.takesNegativeNumbers = true;

@@ -7,6 +7,13 @@
 
 #include <csignal>
 
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 namespace {
 
 #ifndef Q_OS_WIN
@@ -29,7 +36,12 @@ int main(int argc, char* argv[])
     // instead of ending it without a word.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+    // The tool writes the same bytes on every system: a line ends with a line
+    // feed, also on Windows, where the C run-time would write CR LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#else
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         // A signal ignored by whoever started the tool stays ignored.
         if (std::signal(signal, endBySignal) == SIG_IGN)

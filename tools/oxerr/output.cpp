@@ -1,5 +1,7 @@
 #include "output.h"
+#include "displaytext.h"
 #include "hexcode.h"
+#include "jsonstream.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -55,44 +57,82 @@ QString quoted(const QString& text)
             result += QLatin1String("\\r");
         else if (c == QLatin1Char('\t'))
             result += QLatin1String("\\t");
-        else if (c.unicode() < 0x20)
-            result += QString::asprintf("\\x%02X", unsigned(c.unicode()));
+        else if (isHiddenControl(c))
+            result += escapedControl(c);
         else
             result += c;
     }
     return result + QLatin1Char('"');
 }
 
-QJsonObject moduleJson(const QString& file, const OxErrModule& module)
+namespace {
+
+// The 32-bit code that a log holds for an entry: module, sub-module and
+// error key, or the key itself where the database keys by the whole code.
+quint32 fullCode(const OxErrModule& module, quint32 subModuleKey, quint32 key)
 {
-    QJsonArray subModules;
+    if (OxErrCode::isWholeCodeKey(key))
+        return key;
+    return OxErrCode::moduleCode(OxErrCode::bits(module.moduleCode)) | subModuleKey | key;
+}
+
+} // namespace
+
+void writeModuleJson(JsonStream& json, const QString& file, const OxErrModule& module)
+{
+    // Members in the order of their names, as QJsonObject keeps them.
+    json.beginObject();
+    json.name(QLatin1String("file"));
+    json.text(file);
+    json.name(QLatin1String("headerBaseName"));
+    json.text(module.headerBaseName);
+    json.name(QLatin1String("moduleCode"));
+    json.text(codeOf(module.moduleCode));
+    json.name(QLatin1String("moduleName"));
+    json.text(module.moduleName);
+    json.name(QLatin1String("subModules"));
+    json.beginArray();
     for (auto sub = module.subModules.constBegin(); sub != module.subModules.constEnd(); ++sub) {
-        QJsonArray entries;
+        json.beginObject();
+        json.name(QLatin1String("code"));
+        json.text(codeOf(sub->code));
+        json.name(QLatin1String("errorCodes"));
+        json.beginArray();
         for (auto entry = sub->errorCodes.constBegin(); entry != sub->errorCodes.constEnd();
              ++entry) {
-            entries.append(QJsonObject{{QStringLiteral("key"), hexCode(entry.key())},
-                                       {QStringLiteral("code"), codeOf(entry->code)},
-                                       {QStringLiteral("symbol"), jsonText(entry->symbol)},
-                                       {QStringLiteral("text"), jsonText(entry->text)}});
+            json.beginObject();
+            json.name(QLatin1String("code"));
+            json.text(codeOf(entry->code));
+            json.name(QLatin1String("fullCode"));
+            json.text(hexCode(fullCode(module, sub.key(), entry.key())));
+            json.name(QLatin1String("key"));
+            json.text(hexCode(entry.key()));
+            json.name(QLatin1String("symbol"));
+            json.text(entry->symbol);
+            json.name(QLatin1String("text"));
+            json.text(entry->text);
+            json.endObject();
         }
-        subModules.append(QJsonObject{{QStringLiteral("key"), hexCode(sub.key())},
-                                      {QStringLiteral("code"), codeOf(sub->code)},
-                                      {QStringLiteral("name"), jsonText(sub->name)},
-                                      {QStringLiteral("symbol"), jsonText(sub->symbol)},
-                                      {QStringLiteral("errorCodes"), entries}});
+        json.endArray();
+        json.name(QLatin1String("key"));
+        json.text(hexCode(sub.key()));
+        json.name(QLatin1String("name"));
+        json.text(sub->name);
+        json.name(QLatin1String("symbol"));
+        json.text(sub->symbol);
+        json.endObject();
     }
-    return QJsonObject{{QStringLiteral("file"), file},
-                       {QStringLiteral("moduleCode"), codeOf(module.moduleCode)},
-                       {QStringLiteral("moduleName"), jsonText(module.moduleName)},
-                       {QStringLiteral("textFile"), jsonText(module.textFile)},
-                       {QStringLiteral("textContext"), jsonText(module.textContext)},
-                       {QStringLiteral("headerBaseName"), jsonText(module.headerBaseName)},
-                       {QStringLiteral("subModules"), subModules}};
+    json.endArray();
+    json.name(QLatin1String("textContext"));
+    json.text(module.textContext);
+    json.name(QLatin1String("textFile"));
+    json.text(module.textFile);
+    json.endObject();
 }
 
 void writeModuleListing(QTextStream& out, const QString& file, const OxErrModule& module)
 {
-    out << file << '\n'
+    out << displayText(file) << '\n'
         << "  module        " << codeOf(module.moduleCode) << ' ' << quoted(module.moduleName)
         << '\n'
         << "  text file     " << quoted(module.textFile) << '\n'
@@ -110,7 +150,7 @@ void writeModuleListing(QTextStream& out, const QString& file, const OxErrModule
 
 QJsonObject answerJson(const CodeAnswer& answer)
 {
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("code"), hexCode(answer.code)},
         {QStringLiteral("known"), answer.isKnown()},
         {QStringLiteral("moduleCode"), hexCode(OxErrCode::moduleCode(answer.code))},
@@ -121,6 +161,15 @@ QJsonObject answerJson(const CodeAnswer& answer)
         {QStringLiteral("errorSymbol"), jsonText(answer.errorSymbol)},
         {QStringLiteral("errorText"), jsonText(answer.errorText)},
         {QStringLiteral("fromGlobalSubModule"), answer.fromGlobalSubModule}};
+    if (!answer.language.isNull())
+        object.insert(
+            QStringLiteral("translation"),
+            QJsonObject{{QStringLiteral("language"), answer.language},
+                        {QStringLiteral("file"), jsonText(answer.translationFile)},
+                        {QStringLiteral("moduleName"), jsonText(answer.translatedModuleName)},
+                        {QStringLiteral("subModuleName"), jsonText(answer.translatedSubModuleName)},
+                        {QStringLiteral("errorText"), jsonText(answer.translatedErrorText)}});
+    return object;
 }
 
 void writeAnswerListing(QTextStream& out, const CodeAnswer& answer)
@@ -134,6 +183,20 @@ void writeAnswerListing(QTextStream& out, const CodeAnswer& answer)
     if (answer.fromGlobalSubModule)
         out << " (from the global sub-module)";
     out << '\n';
+    if (answer.language.isNull())
+        return;
+    // The translations beside the source texts, under the same headings.
+    const auto translation = [&](const char* heading, const QString& source,
+                                 const QString& translated) {
+        if (source.isEmpty())
+            return;
+        out << "  " << QString::fromLatin1(heading).leftJustified(12) << answer.language << ' '
+            << (translated.isNull() ? QStringLiteral("(not translated)") : quoted(translated))
+            << '\n';
+    };
+    translation("module", answer.moduleName, answer.translatedModuleName);
+    translation("sub-module", answer.subModuleName, answer.translatedSubModuleName);
+    translation("error", answer.errorText, answer.translatedErrorText);
 }
 
 QJsonArray moduleListJson(const OxErrMap& modules)
@@ -149,7 +212,7 @@ QJsonArray moduleListJson(const OxErrMap& modules)
 void writeModuleList(QTextStream& out, const OxErrMap& modules)
 {
     for (auto it = modules.constBegin(); it != modules.constEnd(); ++it)
-        out << hexCode(OxErrCode::bits(it.key())) << ' ' << it.value() << '\n';
+        out << hexCode(OxErrCode::bits(it.key())) << ' ' << displayText(it.value()) << '\n';
 }
 
 void writeJson(QTextStream& out, const QJsonArray& array)

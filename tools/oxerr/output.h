@@ -25,9 +25,12 @@ QString symbolText(const QString& symbol);
 /// A string as JSON: null for a null string.
 QJsonValue jsonText(const QString& text);
 
-/// The whole module: its fields and its sub-modules in key order, each with
-/// its entries in key order.
-QJsonObject moduleJson(const QString& file, const OxErrModule& module);
+class JsonStream;
+
+/// The whole module as one JSON object: its fields and its sub-modules in key
+/// order, each with its entries in key order. Written as it goes, so that a
+/// catalogue of any size costs no copy of itself.
+void writeModuleJson(JsonStream& json, const QString& file, const OxErrModule& module);
 void writeModuleListing(QTextStream& out, const QString& file, const OxErrModule& module);
 
 /// What the database answers about one code.
@@ -41,6 +44,14 @@ struct CodeAnswer
     QString errorText;
     /// The entry came from the global sub-module, not from the code's own.
     bool fromGlobalSubModule = false;
+    /// With a language asked for: its name, the translations of the three
+    /// names and texts above (null where there is none) and the translation
+    /// file they come from (null when none was found).
+    QString language;
+    QString translatedModuleName;
+    QString translatedSubModuleName;
+    QString translatedErrorText;
+    QString translationFile;
 
     /// Whether the database has an entry for the code.
     bool isKnown() const { return !errorSymbol.isNull() || !errorText.isNull(); }

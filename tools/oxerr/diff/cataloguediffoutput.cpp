@@ -1,11 +1,14 @@
 #include "cataloguediffoutput.h"
 
 #include "console.h"
+#include "displaytext.h"
 #include "hexcode.h"
 #include "output.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QTextStream>
+
+#include <algorithm>
 
 namespace OxErrTool {
 namespace {
@@ -21,7 +24,8 @@ QString entryText(const DatabaseAnswer& answer)
 
 QString headerList(const QStringList& headers)
 {
-    return headers.isEmpty() ? QStringLiteral("none") : headers.join(QStringLiteral(", "));
+    return headers.isEmpty() ? QStringLiteral("none")
+                             : displayText(headers.join(QStringLiteral(", ")));
 }
 
 QString incompatibleMark(bool incompatible)
@@ -34,15 +38,16 @@ void writeModuleHeading(QTextStream& out, const ModuleDifference& module)
     out << "module " << hexCode(module.moduleCode) << ' ' << quoted(module.name()) << ": "
         << ModuleKinds[module.kind];
     if (module.kind == ModuleDifference::Added && !module.newHeaders.isEmpty())
-        out << " (header " << module.newHeaders.first() << ')';
+        out << " (header " << displayText(module.newHeaders.first()) << ')';
     if (module.kind == ModuleDifference::Removed && !module.oldHeaders.isEmpty())
-        out << " (header " << module.oldHeaders.first() << ')';
+        out << " (header " << displayText(module.oldHeaders.first()) << ')';
     out << '\n';
     if (module.nameChanged)
         out << "  name " << quoted(module.oldName) << " -> " << quoted(module.newName) << '\n';
     if (module.moved)
-        out << "  moved from header " << module.oldHeaders.first() << " to "
-            << module.newHeaders.first() << incompatibleMark(module.incompatible) << '\n';
+        out << "  moved from header " << displayText(module.oldHeaders.first()) << " to "
+            << displayText(module.newHeaders.first()) << incompatibleMark(module.incompatible)
+            << '\n';
     if (module.claimsChanged)
         out << "  claimed by headers " << headerList(module.newHeaders)
             << " (before: " << headerList(module.oldHeaders) << ')'
@@ -267,6 +272,27 @@ QJsonObject differenceJson(const CatalogueDifference& difference)
 void reportIncompatibleChanges(Console& console, const CatalogueDifference& difference)
 {
     for (const ModuleDifference& module : difference.modules) {
+        // One finding for a module that moved: its codes change with it.
+        if (module.renumberedTo != 0)
+            continue;
+        if (module.renumberedFrom != 0) {
+            int codes = 0;
+            for (const ModuleDifference& gone : difference.modules) {
+                if (gone.moduleCode == module.renumberedFrom)
+                    codes = int(std::count_if(
+                        gone.codes.begin(), gone.codes.end(),
+                        [](const CodeDifference& d) { return d.kind == CodeDifference::Removed; }));
+            }
+            reportError(console, module.moduleLocation,
+                        QStringLiteral("module of header %1 moved from %2 to %3: its %4 code%5 "
+                                       "change; logs and manuals that hold the old codes find no "
+                                       "text for them (keep the module code)")
+                            .arg(module.newHeaders.value(0), hexCode(module.renumberedFrom),
+                                 hexCode(module.moduleCode))
+                            .arg(codes)
+                            .arg(codes == 1 ? QString() : QStringLiteral("s")));
+            continue;
+        }
         if (module.incompatible) {
             const QString code = hexCode(module.moduleCode);
             if (module.moved)

@@ -1,7 +1,11 @@
 #include "command.h"
 #include "console.h"
+#include "findingoptions.h"
+#include "findingsdocument.h"
+#include "formatoption.h"
 #include "headerdiagnosis.h"
 #include "inputfile.h"
+#include "quietoption.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -10,22 +14,35 @@
 namespace OxErrTool {
 namespace {
 
-const QString WerrorOption = QStringLiteral("werror");
+const QStringList Formats{Format::Text, Format::Json, Format::Sarif};
 
 Status run(const Invocation& invocation, Console& console)
 {
-    const bool werror = invocation.options.isSet(WerrorOption);
+    FindingOptions options;
+    QString problem;
+    const QString format = chosenFormat(invocation.options, Formats, problem);
+    if (format.isNull() || !readFindingOptions(invocation, options, problem))
+        return console.usageError(QStringLiteral("check"), problem);
+    const bool text = format == Format::Text;
+    FindingsDocument document;
     Status status = Success;
     for (const QString& header : invocation.arguments) {
         InputFile input(header);
         OxErrHeaderFileParser parser;
         const HeaderDiagnosis diagnosis = diagnoseHeader(input, parser);
-        diagnosis.report(console, input.displayName(), true, werror);
-        if (diagnosis.hasErrors() || (werror && diagnosis.hasWarnings()))
+        if (text)
+            diagnosis.report(console, input.displayName(), options);
+        else
+            document.add(input.displayName(), diagnosis, options);
+        if (diagnosis.fails(options))
             status = InputError;
     }
+    if (format == Format::Json)
+        document.writeJson(console.out());
+    else if (format == Format::Sarif)
+        document.writeSarif(console.out());
     const QString counts = console.findingCounts();
-    if (!counts.isNull())
+    if (text && !counts.isNull() && !isQuiet(invocation.options))
         console.commandMessage(QStringLiteral("check"), counts);
     return status;
 }
@@ -36,26 +53,34 @@ Command checkCommand()
 {
     Command command;
     command.name = QStringLiteral("check");
-    command.syntax = QStringLiteral("[--werror] HEADER...");
+    command.syntax = QStringLiteral(
+        "[--werror] [-Wno-KIND] [-Werror=KIND] [--max-errors N] [--format FORMAT] [-q] HEADER...");
     command.summary = QStringLiteral("Check error headers without writing anything.");
-    command.description = QStringLiteral(
-        "Findings are written as FILE:LINE: error: TEXT or FILE:LINE: warning: TEXT,\n"
-        "then one line with the number of errors and warnings. '-' reads a header\n"
-        "from standard input.\n"
-        "Errors: a line in a block that is no valid define (with the lines the ended\n"
-        "block drops), a define without its name or text line, an error-code block\n"
-        "for an unknown sub-module, a missing or unusable module code, defines that no\n"
-        "block takes, bytes that are no valid UTF-8 in a text.\n"
-        "Warnings: what the parser accepts although the catalogue then differs from\n"
-        "what a C reader sees: decimal-looking values (read as hexadecimal), defines\n"
-        "inside C comments, error values 0 and 0xFFFFFFFF (never filed), texts that no\n"
-        "define takes, markers without effect (with \"did you mean\"), keys given\n"
-        "twice, values and symbols filed twice, a block without its end marker, and\n"
-        "sub-module and error values with bits outside their field.");
-    command.options = {
-        QCommandLineOption(WerrorOption, QStringLiteral("Treat warnings as errors."))};
+    command.description =
+        QStringLiteral(
+            "Findings are written as FILE:LINE:COLUMN: error: TEXT or ... warning: TEXT\n"
+            "(the column where it is known), then one line with the number of errors and\n"
+            "warnings (not with -q). '-' reads a header from standard input. Where the\n"
+            "right spelling is known, the finding says it ('write 0x7F2BB701'), and\n"
+            "'oxerr fix' makes the change. --format json writes the findings as a JSON\n"
+            "array on standard output, --format sarif as a SARIF 2.1.0 log, each with\n"
+            "file, line, column, severity, kind, message and fix, none grouped or left out.\n"
+            "Errors: a line in a block that is no valid define (with the lines the ended\n"
+            "block drops and what fails in them), a define without its name or text line,\n"
+            "an error-code block for an unknown sub-module, a missing or unusable module\n"
+            "code, defines that no block takes, bytes that are no valid UTF-8 in a text.\n"
+            "Warnings: what the parser accepts although the catalogue then differs from\n"
+            "what a C reader sees: decimal-looking values (read as hexadecimal), defines\n"
+            "inside C comments, error values 0 and 0xFFFFFFFF (never filed), texts that no\n"
+            "define takes, markers without effect (with \"did you mean\"), keys given\n"
+            "twice, values and symbols filed twice, a block without its end marker, and\n"
+            "sub-module and error values with bits outside their field.\n") +
+        findingOptionHelp();
+    command.options =
+        findingOptionList() + QList<QCommandLineOption>{formatOption(Formats), quietOption()};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("HEADER");
+    command.takesWarningOptions = true;
     command.run = run;
     return command;
 }

@@ -1,5 +1,6 @@
 #include "headerlinter.h"
 
+#include "cvalue.h"
 #include "hexcode.h"
 
 #include "compiled/oxerrcompiledformat.h"
@@ -118,40 +119,154 @@ bool isIdentifierStart(QChar c)
 }
 
 // What a line that the parser cannot take as a define is, in a C reader's
-// words.
-QString describeInvalidDefine(const QString& text, bool inComment)
+// words, and how to mend it where that is known.
+struct Invalid
 {
-    if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*')))
-        return QStringLiteral("a C comment");
+    Invalid(const char* kind, const QString& what, const QString& cause, int start = -1)
+        : kind(kind), what(what), cause(cause), start(start)
+    {
+    }
+
+    const char* kind;
+    QString what;
+    QString cause;
+    int start;
+    Fix fix;
+};
+
+// A comment line in the // form, where the whole line is a C comment or
+// one line of it: inComment whether it began before the line, continues
+// whether it goes on after it.
+bool commentLine(const QString& text, bool inComment, bool continues, QString& written)
+{
+    QString body = text;
+    if (!inComment) {
+        if (!body.startsWith(QLatin1String("/*")))
+            return false;
+        body = body.mid(2);
+    }
+    if (!continues) {
+        const int close = body.indexOf(QLatin1String("*/"));
+        if (close < 0 || close != body.size() - 2)
+            return false;
+        body.chop(2);
+    } else if (body.contains(QLatin1String("*/"))) {
+        return false;
+    }
+    body = body.trimmed();
+    if (inComment && body.startsWith(QLatin1Char('*')))
+        body = body.mid(1).trimmed();
+    written = body.isEmpty() ? QStringLiteral("//") : QStringLiteral("// ") + body;
+    return true;
+}
+
+Invalid valueInvalid(const char* kind, const QString& what, const QString& cause,
+                     const QString& text, int from)
+{
+    Invalid result(kind, what, cause);
+    const CValue value = readCValue(text, from);
+    // The value's first character, also where it cannot be read.
+    int start = from;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    result.start = start < text.size() ? start : -1;
+    if (value.known) {
+        result.fix.action = Fix::Replace;
+        result.fix.start = value.start;
+        result.fix.length = value.length;
+        result.fix.replacement = hexCode(value.value);
+        result.fix.advice = QStringLiteral("write %1").arg(result.fix.replacement);
+    }
+    return result;
+}
+
+Invalid classifyInvalid(const QString& text, bool inComment, bool continues, bool textPending)
+{
+    if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*'))) {
+        Invalid result{"c-comment", QStringLiteral("a C comment"),
+                       QStringLiteral("lines in this block are C comments"), 0};
+        QString written;
+        if (commentLine(text, inComment, continues, written)) {
+            result.fix.action = Fix::Replace;
+            result.fix.length = text.size();
+            result.fix.replacement = written;
+            result.fix.advice = QStringLiteral("use // for this comment");
+        }
+        return result;
+    }
     const Define define = matchDefine(text);
-    if (define.symbol.isNull())
-        return text.startsWith(QLatin1Char('#')) ? QStringLiteral("a preprocessor line")
-                                                 : QStringLiteral("no #define");
+    if (define.symbol.isNull()) {
+        if (text.startsWith(QLatin1Char('#')))
+            return Invalid{"preprocessor", QStringLiteral("a preprocessor line"),
+                           QStringLiteral("lines in this block are preprocessor lines"), 0};
+        return Invalid{"not-define", QStringLiteral("no #define"),
+                       QStringLiteral("lines in this block are no defines"), 0};
+    }
     if (define.symbol.isEmpty())
-        return QStringLiteral("a #define without a name");
-    const QStringRef rest = text.midRef(define.symbol.position() + define.symbol.size()).trimmed();
+        return Invalid{"empty-define", QStringLiteral("a #define without a name"),
+                       QStringLiteral("defines in this block have no name or no value")};
+    const int afterSymbol = define.symbol.position() + define.symbol.size();
+    const QStringRef rest = text.midRef(afterSymbol).trimmed();
     if (rest.isEmpty() || rest.startsWith(QLatin1String("//")) ||
         rest.startsWith(QLatin1String("/*")))
-        return QStringLiteral("a #define without a value");
+        return Invalid{"empty-define", QStringLiteral("a #define without a value"),
+                       QStringLiteral("defines in this block have no name or no value")};
     if (rest.startsWith(QLatin1Char('(')))
-        return QStringLiteral("a parenthesised or cast value");
+        return valueInvalid("parenthesised", QStringLiteral("a parenthesised or cast value"),
+                            QStringLiteral("defines in this block use a parenthesised or cast "
+                                           "value"),
+                            text, afterSymbol);
     const QStringRef word = define.value;
     const QStringRef after = text.midRef(word.position() + word.size()).trimmed();
-    if (!word.isEmpty() && after.startsWith(QLatin1Char('(')))
-        return QStringLiteral("a macro call");
-    if (!word.isEmpty() && isIdentifierStart(word.at(0)))
-        return QStringLiteral("an alias of another symbol");
+    if (!word.isEmpty() && after.startsWith(QLatin1Char('('))) {
+        const QString macro = word.toString();
+        return valueInvalid(
+            "macro-call", QStringLiteral("a macro call '%1'").arg(macro),
+            QStringLiteral("defines in this block use the macro call '%1'").arg(macro), text,
+            afterSymbol);
+    }
+    if (!word.isEmpty() && isIdentifierStart(word.at(0))) {
+        Invalid result{"alias", QStringLiteral("an alias of another symbol"),
+                       QStringLiteral("defines in this block are aliases of other symbols"),
+                       word.position()};
+        // The alias's text would go to the define after it.
+        if (!textPending) {
+            result.fix.action = Fix::MoveAfter;
+            result.fix.advice = QStringLiteral("move this alias after the block's end marker");
+        }
+        return result;
+    }
     // A number with a C suffix: 0x1L, 0x80000002UL.
     int digits = word.size();
     while (digits > 0 && QStringLiteral("uUlL").contains(word.at(digits - 1)))
         --digits;
     bool converted = false;
     hexValue(word.left(digits), &converted);
-    if (digits > 0 && digits < word.size() && converted)
-        return QStringLiteral("a C suffix '%1'").arg(word.mid(digits).toString());
-    if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu && converted)
-        return QStringLiteral("a value beyond 32 bits");
-    return QStringLiteral("a value that is no hexadecimal number");
+    if (digits > 0 && digits < word.size() && converted) {
+        const QString suffix = word.mid(digits).toString();
+        return valueInvalid(
+            "suffix", QStringLiteral("a C suffix '%1'").arg(suffix),
+            QStringLiteral("defines in this block use the C suffix '%1'").arg(suffix), text,
+            afterSymbol);
+    }
+    if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu &&
+        converted) {
+        // Ten decimal digits are too many for hexadecimal, not for C.
+        const CValue value = readCValue(text, afterSymbol);
+        if (value.known && value.decimal)
+            return valueInvalid("too-wide",
+                                QStringLiteral("a decimal value too wide to read as hexadecimal"),
+                                QStringLiteral("defines in this block have decimal values too "
+                                               "wide to read as hexadecimal"),
+                                text, afterSymbol);
+        return Invalid{"too-wide", QStringLiteral("a value beyond 32 bits"),
+                       QStringLiteral("defines in this block have values beyond 32 bits"),
+                       word.position()};
+    }
+    return valueInvalid("not-hex", QStringLiteral("a value that is no hexadecimal number"),
+                        QStringLiteral("defines in this block have values that are no "
+                                       "hexadecimal numbers"),
+                        text, afterSymbol);
 }
 
 } // namespace
@@ -159,11 +274,14 @@ QString describeInvalidDefine(const QString& text, bool inComment)
 void HeaderLinter::line(const OxErrHeaderLine& line)
 {
     m_lastLine = line.number;
+    if (line.text->startsWith(markerPrefix()))
+        m_sawMarker = true;
     if (line.failure == OxErrHeaderLine::LineTooLong) {
         finishDropped();
-        error(line.number, QStringLiteral("line is longer than %1 characters; nothing from here "
-                                          "on is read")
-                               .arg(MaxLineLength));
+        error(line.number, "line-length",
+              QStringLiteral("line is longer than %1 characters; nothing from here "
+                             "on is read")
+                  .arg(MaxLineLength));
         m_stopped = true;
         return;
     }
@@ -171,9 +289,11 @@ void HeaderLinter::line(const OxErrHeaderLine& line)
     m_lineInComment = inComment(*line.text);
     if ((line.kind == OxErrHeaderLine::Filed || line.kind == OxErrHeaderLine::NotFiled) &&
         m_lineInComment)
-        warning(line.number, QStringLiteral("define of %1 inside a C comment is filed all the "
-                                            "same, though a C compiler never sees it: %2")
-                                 .arg(line.symbol.toString(), quotedLine(*line.text)));
+        warning(line.number, "comment-define",
+                QStringLiteral("define of %1 inside a C comment is filed all the same, though a "
+                               "C compiler never sees it: %2")
+                    .arg(line.symbol.toString(), quotedLine(*line.text)))
+            .start = line.symbol.position();
     if (line.block == OxErrHeaderLine::FileLevel)
         fileLevelLine(line);
     else
@@ -198,7 +318,9 @@ void HeaderLinter::fileLevelLine(const OxErrHeaderLine& line)
         return;
     }
     const Define define = matchDefine(*line.text);
-    if (!define.symbol.isEmpty() && !define.value.isEmpty() && !m_lineInComment) {
+    const bool alias = !define.value.isEmpty() && isIdentifierStart(define.value.at(0)) &&
+                       define.value != successWord() && define.value != failWord();
+    if (!define.symbol.isEmpty() && !define.value.isEmpty() && !alias && !m_lineInComment) {
         if (m_strayDefines++ == 0)
             m_firstStrayDefine = line.number;
         m_lastStrayDefine = line.number;
@@ -208,6 +330,9 @@ void HeaderLinter::fileLevelLine(const OxErrHeaderLine& line)
 void HeaderLinter::marker(const OxErrHeaderLine& line)
 {
     const QString keyword = line.keyword.toString();
+    if (line.keyword == beginSubModules() || line.keyword == beginGlobalErrorCodes() ||
+        line.keyword == beginErrorCodes())
+        m_sawBlock = true;
     if (line.keyword == beginSubModules()) {
         m_openBlockLine = line.number;
         return;
@@ -224,8 +349,10 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
                                     line.value.toString());
             if (line.value.trimmed() != line.value)
                 text += QStringLiteral(" (mind the blanks around the symbol)");
-            dropLines(line.number, Diagnostic::Error,
-                      text + QStringLiteral(": its block is not read"));
+            Dropped& dropped = dropLines(line.number, Diagnostic::Error, "unknown-sub-module",
+                                         text + QStringLiteral(": its block is not read"));
+            dropped.asBlock = true;
+            dropped.textMarker = textMarker();
         } else {
             m_openBlockLine = line.number;
         }
@@ -235,31 +362,48 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
     // ModuleCode, ModuleName, TextFile, TextContext: the last one counts.
     const auto earlier = m_keyLines.constFind(keyword);
     if (earlier != m_keyLines.constEnd())
-        warning(line.number, QStringLiteral("'//**%1' is given again; its value replaces the one "
-                                            "at line %2")
-                                 .arg(keyword)
-                                 .arg(*earlier));
+        warning(line.number, "repeated-key",
+                QStringLiteral("'//**%1' is given again; its value replaces the one at line %2")
+                    .arg(keyword)
+                    .arg(*earlier));
     m_keyLines.insert(keyword, line.number);
     if (line.keyword != moduleCodeKey())
         return;
     m_moduleCodeLine = line.number;
     m_moduleCode = line.code;
     if (line.failure == OxErrHeaderLine::BadModuleCode) {
-        error(line.number, QStringLiteral("module code '%1' does not convert to a number; nothing "
-                                          "after this line is read")
-                               .arg(line.value.toString()));
+        error(line.number, "module-code",
+              QStringLiteral("module code '%1' does not convert to a number; nothing after this "
+                             "line is read")
+                  .arg(line.value.toString()))
+            .start = line.value.position();
         m_stopped = true;
         return;
     }
-    if (line.code != OxErrCode::moduleCode(line.code))
-        error(line.number,
-              QStringLiteral("module code %1 has bits outside the module field %2: its file "
-                             "would be named %3, but the database seeks %4; write "
-                             "'//**ModuleCode:%5'")
-                  .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask),
-                       OxErrCompiledFormat::fileName(line.code),
-                       OxErrCompiledFormat::fileName(OxErrCode::moduleCode(line.code)),
-                       OxErrCompiledFormat::fileBaseName(OxErrCode::moduleCode(line.code))));
+    if (line.code == OxErrCode::moduleCode(line.code))
+        return;
+    const quint32 inField = OxErrCode::moduleCode(line.code);
+    if (inField == 0) {
+        // Nothing of it is in the field: what was meant cannot be known.
+        error(line.number, "module-code",
+              QStringLiteral("module code %1 has no bit in the module field %2, so it gives no "
+                             "valid module; module codes are multiples of 0x00100000")
+                  .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask)))
+            .start = line.value.position();
+        return;
+    }
+    Diagnostic& found = error(
+        line.number, "module-code",
+        QStringLiteral("module code %1 has bits outside the module field %2: its file "
+                       "would be named %3, but the database seeks %4")
+            .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask),
+                 OxErrCompiledFormat::fileName(line.code), OxErrCompiledFormat::fileName(inField)));
+    found.start = line.value.position();
+    found.fix.action = Fix::Replace;
+    found.fix.start = line.value.position();
+    found.fix.length = line.value.size();
+    found.fix.replacement = OxErrCompiledFormat::fileBaseName(inField);
+    found.fix.advice = QStringLiteral("write '//**ModuleCode:%1'").arg(found.fix.replacement);
 }
 
 // A marker line at file level that the parser passes over.
@@ -269,10 +413,12 @@ void HeaderLinter::inactiveMarker(const OxErrHeaderLine& line)
     const bool looksLikeBegin = keyword.startsWith(QLatin1String("ErrBegin"), Qt::CaseInsensitive);
     const bool looksLikeEnd = keyword.startsWith(QLatin1String("ErrEnd"), Qt::CaseInsensitive);
     if (m_dropped.startLine > 0) {
+        if (looksLikeEnd) {
+            finishDropped(line.number);
+            return;
+        }
         if (!looksLikeBegin) {
             extendDropped(*line.text);
-            if (looksLikeEnd)
-                finishDropped();
             return;
         }
         finishDropped();
@@ -286,10 +432,20 @@ void HeaderLinter::inactiveMarker(const OxErrHeaderLine& line)
             ++letters;
         const QString word = rest.left(letters);
         const QString near = word.isEmpty() ? QString() : nearKeyword(word);
-        if (!near.isNull())
-            warning(line.number, QStringLiteral("a blank after '//**' makes this line no marker; "
-                                                "write '//**%1'")
-                                     .arg(rest.left(letters) == near ? rest : near));
+        if (!near.isNull()) {
+            Diagnostic& found =
+                warning(line.number, "marker",
+                        QStringLiteral("a blank after '//**' makes this line no marker"));
+            found.start = 0;
+            if (word == near) {
+                found.fix.action = Fix::Replace;
+                found.fix.length = line.text->size();
+                found.fix.replacement = markerPrefix() + rest;
+                found.fix.advice = QStringLiteral("write '%1'").arg(found.fix.replacement);
+            } else {
+                found.fix.advice = QStringLiteral("write '//**%1'").arg(near);
+            }
+        }
         return;
     }
 
@@ -311,9 +467,9 @@ void HeaderLinter::inactiveMarker(const OxErrHeaderLine& line)
         text = describeUnknownKeyword(keyword);
 
     if (looksLikeBegin)
-        dropLines(line.number, Diagnostic::Warning, text);
+        dropLines(line.number, Diagnostic::Warning, "marker", text).start = 0;
     else
-        warning(line.number, text);
+        warning(line.number, "marker", text).start = 0;
 }
 
 void HeaderLinter::blockLine(const OxErrHeaderLine& line)
@@ -338,15 +494,29 @@ void HeaderLinter::blockLine(const OxErrHeaderLine& line)
     case OxErrHeaderLine::NotFiled:
         checkValueWord(line);
         defineSymbol(line.symbol.toString(), line.number);
+        if (line.valueWord != successWord() && line.valueWord != failWord()) {
+            // One finding: the value and the text it leaves untaken.
+            QString text = QStringLiteral("error value %1 of %2 files nothing: 0 and 0xFFFFFFFF "
+                                          "are never filed as errors")
+                               .arg(hexCode(line.code), line.symbol.toString());
+            if (m_pending.line > 0)
+                text += QStringLiteral(", and its text '%1' at line %2 is taken by no define")
+                            .arg(m_pending.text)
+                            .arg(m_pending.line);
+            Diagnostic& found = warning(line.number, "zero-value", text);
+            found.start = line.valueWord.position();
+            found.fix.action = Fix::Replace;
+            found.fix.start = line.valueWord.position();
+            found.fix.length = line.valueWord.size();
+            found.fix.replacement = line.code == 0 ? successWord() : failWord();
+            found.fix.advice =
+                QStringLiteral("write %1 to say that it is meant").arg(found.fix.replacement);
+            m_pending = Pending();
+            return;
+        }
         takePending(QStringLiteral("since %1 at line %2 files nothing")
                         .arg(line.symbol.toString())
                         .arg(line.number));
-        if (line.valueWord != successWord() && line.valueWord != failWord())
-            warning(line.number,
-                    QStringLiteral("error value %1 of %2 files nothing: 0 and 0xFFFFFFFF are "
-                                   "never filed as errors (write %3 to say that it is meant)")
-                        .arg(hexCode(line.code), line.symbol.toString(),
-                             line.code == 0 ? successWord() : failWord()));
         return;
     case OxErrHeaderLine::Failed:
         checkValueWord(line);
@@ -365,13 +535,14 @@ void HeaderLinter::filed(const OxErrHeaderLine& line)
     ++m_filedLines;
     if (line.block == OxErrHeaderLine::SubModuleBlock) {
         if (value != OxErrCode::subModuleKey(value))
-            warning(line.number,
+            warning(line.number, "field-bits",
                     QStringLiteral("sub-module value %1 of %2 has bits outside the "
                                    "sub-module field %3")
-                        .arg(hexCode(value), symbol, hexCode(OxErrCode::SubModuleMask)));
+                        .arg(hexCode(value), symbol, hexCode(OxErrCode::SubModuleMask)))
+                .start = line.valueWord.position();
         const auto earlier = m_subModules.constFind(value);
         if (earlier != m_subModules.constEnd())
-            warning(line.number,
+            warning(line.number, "redefined",
                     QStringLiteral("sub-module value %1 of %2 replaces %3 filed at line %4%5")
                         .arg(hexCode(value), symbol, earlier->filed.symbol)
                         .arg(earlier->filed.line)
@@ -382,11 +553,12 @@ void HeaderLinter::filed(const OxErrHeaderLine& line)
     SubModule& subModule = m_subModules[line.subModuleKey];
     const auto earlier = subModule.errors.constFind(value);
     if (earlier != subModule.errors.constEnd())
-        warning(line.number, QStringLiteral("error value %1 of %2 replaces %3 filed at line %4 "
-                                            "in sub-module %5 (%6)")
-                                 .arg(hexCode(value), symbol, earlier->symbol)
-                                 .arg(earlier->line)
-                                 .arg(hexCode(line.subModuleKey), subModule.filed.symbol));
+        warning(line.number, "redefined",
+                QStringLiteral("error value %1 of %2 replaces %3 filed at line %4 "
+                               "in sub-module %5 (%6)")
+                    .arg(hexCode(value), symbol, earlier->symbol)
+                    .arg(earlier->line)
+                    .arg(hexCode(line.subModuleKey), subModule.filed.symbol));
     subModule.errors.insert(value, Filed{symbol, line.number});
     m_errorValues.append(ErrorValue{value, line.subModuleKey, line.number});
 }
@@ -394,36 +566,68 @@ void HeaderLinter::filed(const OxErrHeaderLine& line)
 void HeaderLinter::failed(const OxErrHeaderLine& line)
 {
     QString text;
+    const char* kind = "missing-text";
+    int start = 0;
+    QString cause;
+    Fix fix;
     switch (line.failure) {
     case OxErrHeaderLine::MissingName:
+        kind = "missing-name";
         text = QStringLiteral("sub-module %1 has no '//**Name:' line before it")
                    .arg(line.symbol.toString());
+        start = line.symbol.position();
         break;
     case OxErrHeaderLine::MissingText:
         text = QStringLiteral("error %1 has no '//**Text:' line before it")
                    .arg(line.symbol.toString());
+        start = line.symbol.position();
         break;
     default:
         if (line.text->startsWith(markerPrefix())) {
             const QLatin1String end = line.block == OxErrHeaderLine::SubModuleBlock
                                           ? endSubModulesMarker()
                                           : endErrorCodesMarker();
+            kind = "end-marker";
             text = QStringLiteral("marker %1 is no valid define and does not end the block (its "
                                   "end marker is '%2')")
                        .arg(quotedLine(*line.text), end);
+            cause = QStringLiteral("markers in this block do not end it");
+            if (line.text->midRef(markerPrefix().size())
+                    .startsWith(QLatin1String("ErrEnd"), Qt::CaseInsensitive)) {
+                fix.action = Fix::Replace;
+                fix.length = line.text->size();
+                fix.replacement = end;
+                fix.advice = QStringLiteral("write '%1'").arg(end);
+            }
             break;
         }
+        const Invalid invalid =
+            classifyInvalid(*line.text, m_lineInComment, m_inComment, m_pending.line > 0);
+        kind = invalid.kind;
+        start = invalid.start;
+        cause = invalid.cause;
+        fix = invalid.fix;
         text = QStringLiteral("line is no valid define (%1): %2")
-                   .arg(describeInvalidDefine(*line.text, m_lineInComment), quotedLine(*line.text));
+                   .arg(invalid.what, quotedLine(*line.text));
         break;
     }
     // The parser reads a define in a C comment as any other.
     if (m_lineInComment && line.failure != OxErrHeaderLine::BadValue)
         text += QStringLiteral(" (the define is inside a C comment, which the block reads all "
                                "the same)");
+    const bool pending = m_pending.line > 0;
     m_pending = Pending();
     m_openBlockLine = 0;
-    dropLines(line.number, Diagnostic::Error, text + QStringLiteral(": the block ends here"));
+    Dropped& dropped = dropLines(line.number, Diagnostic::Error, kind,
+                                 text + QStringLiteral(": the block ends here"));
+    dropped.start = start;
+    dropped.cause = cause;
+    dropped.fix = fix;
+    dropped.asBlock = true;
+    dropped.textMarker =
+        line.block == OxErrHeaderLine::SubModuleBlock ? nameMarker() : textMarker();
+    // A failed define takes its text along; a failed other line leaves it.
+    dropped.textPending = pending && matchDefine(*line.text).symbol.isEmpty();
 }
 
 void HeaderLinter::globalBlock(int line)
@@ -439,29 +643,33 @@ void HeaderLinter::globalBlock(int line)
         const bool isItsEqual = earlier->filed.symbol == globalSymbol &&
                                 earlier->name == globalName && earlier->errors.isEmpty();
         if (fromGlobalBlock)
-            warning(line, QStringLiteral("second global error-code block replaces the one at "
-                                         "line %1%2")
-                              .arg(m_globalBlockLine)
-                              .arg(errorCount(earlier->errors.size())));
+            warning(line, "redefined",
+                    QStringLiteral("second global error-code block replaces the one at line %1%2")
+                        .arg(m_globalBlockLine)
+                        .arg(errorCount(earlier->errors.size())));
         else if (!isItsEqual)
-            warning(line, QStringLiteral("global error-code block replaces sub-module %1 filed "
-                                         "under 0 at line %2%3")
-                              .arg(earlier->filed.symbol)
-                              .arg(earlier->filed.line)
-                              .arg(errorCount(earlier->errors.size())));
+            warning(line, "redefined",
+                    QStringLiteral("global error-code block replaces sub-module %1 filed under 0 "
+                                   "at line %2%3")
+                        .arg(earlier->filed.symbol)
+                        .arg(earlier->filed.line)
+                        .arg(errorCount(earlier->errors.size())));
     }
     m_globalBlockLine = line;
     m_subModules.insert(OxErrCode::GlobalSubModuleKey,
                         SubModule{Filed{globalSymbol, line}, globalName, {}});
 }
 
-void HeaderLinter::dropLines(int line, Diagnostic::Severity severity, const QString& text)
+HeaderLinter::Dropped& HeaderLinter::dropLines(int line, Diagnostic::Severity severity,
+                                               const char* kind, const QString& text)
 {
     finishDropped();
     m_dropped = Dropped();
     m_dropped.startLine = line;
     m_dropped.severity = severity;
+    m_dropped.kind = QLatin1String(kind);
     m_dropped.text = text;
+    return m_dropped;
 }
 
 void HeaderLinter::extendDropped(const QString& text)
@@ -470,29 +678,99 @@ void HeaderLinter::extendDropped(const QString& text)
         m_dropped.firstLine = m_lastLine;
     m_dropped.lastLine = m_lastLine;
     const Define define = matchDefine(text);
-    if (define.symbol.isEmpty())
-        return;
-    ++m_dropped.defines;
-    // After a failure the rest of the block is dropped; its further faults
-    // are told now, so that one round of corrections mends them all.
-    if (m_dropped.severity != Diagnostic::Error || text.startsWith(QLatin1Char('/')))
-        return;
-    quint32 code = 0;
-    if (!defineValue(define.value, code))
-        error(m_lastLine, QStringLiteral("line is no valid define (%1): %2")
-                              .arg(describeInvalidDefine(text, m_lineInComment), quotedLine(text)));
+    if (!define.symbol.isEmpty() && !m_lineInComment)
+        ++m_dropped.defines;
+    if (m_dropped.asBlock)
+        droppedBlockLine(text);
 }
 
-void HeaderLinter::finishDropped()
+// After a failure the rest of the block is read at file level; its further
+// faults are told now, so that one round of corrections mends them all.
+void HeaderLinter::droppedBlockLine(const QString& text)
+{
+    if (text.isEmpty() || (text.startsWith(commentPrefix()) && !text.startsWith(markerPrefix())))
+        return;
+    if (text.startsWith(m_dropped.textMarker)) {
+        m_dropped.textPending = true;
+        return;
+    }
+    const Define define = matchDefine(text);
+    quint32 code = 0;
+    if (!define.symbol.isEmpty() && defineValue(define.value, code)) {
+        m_dropped.textPending = false;
+        return;
+    }
+    Invalid invalid{"end-marker", QString(), QStringLiteral("markers in this block do not end it"),
+                    0};
+    if (text.startsWith(markerPrefix()))
+        invalid.what = QStringLiteral("a marker");
+    else
+        invalid = classifyInvalid(text, m_lineInComment, m_inComment, m_dropped.textPending);
+    if (!define.symbol.isEmpty())
+        m_dropped.textPending = false;
+    Diagnostic& found = error(
+        m_lastLine, invalid.kind,
+        QStringLiteral("line is no valid define (%1): %2").arg(invalid.what, quotedLine(text)));
+    found.start = invalid.start;
+    found.groupLine = m_dropped.startLine;
+    found.cause = invalid.cause;
+    found.fix = invalid.fix;
+    if (found.fix.action == Fix::MoveAfter)
+        m_dropped.moves << m_diagnostics.size() - 1;
+    if (m_dropped.firstFailure == 0)
+        m_dropped.firstFailure = m_lastLine;
+    m_dropped.lastFailure = m_lastLine;
+    for (QPair<QString, int>& failure : m_dropped.failures) {
+        if (failure.first == invalid.what) {
+            ++failure.second;
+            return;
+        }
+    }
+    m_dropped.failures << qMakePair(invalid.what, 1);
+}
+
+void HeaderLinter::finishDropped(int endLine)
 {
     if (m_dropped.startLine == 0)
         return;
-    const QString text =
+    QString text =
         m_dropped.text + describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
-    if (m_dropped.severity == Diagnostic::Error)
-        error(m_dropped.startLine, text);
-    else
-        warning(m_dropped.startLine, text);
+    int failing = 0;
+    QStringList failures;
+    for (const QPair<QString, int>& failure : qAsConst(m_dropped.failures)) {
+        failing += failure.second;
+        failures << QStringLiteral("%1 (%2)").arg(failure.first).arg(failure.second);
+    }
+    if (failing > 0)
+        text += QStringLiteral("; %1 more line%2 of the block fail%3 (%4): %5")
+                    .arg(failing)
+                    .arg(failing == 1 ? QString() : QStringLiteral("s"))
+                    .arg(failing == 1 ? QStringLiteral("s") : QString())
+                    .arg(m_dropped.firstFailure == m_dropped.lastFailure
+                             ? QStringLiteral("line %1").arg(m_dropped.firstFailure)
+                             : QStringLiteral("lines %1-%2")
+                                   .arg(m_dropped.firstFailure)
+                                   .arg(m_dropped.lastFailure))
+                    .arg(failures.join(QStringLiteral(", ")));
+    Diagnostic& found = m_dropped.severity == Diagnostic::Error
+                            ? error(m_dropped.startLine, qPrintable(m_dropped.kind), text)
+                            : warning(m_dropped.startLine, qPrintable(m_dropped.kind), text);
+    found.start = m_dropped.start;
+    found.fix = m_dropped.fix;
+    if (!m_dropped.cause.isEmpty()) {
+        found.groupLine = m_dropped.startLine;
+        found.cause = m_dropped.cause;
+    }
+    if (found.fix.action == Fix::MoveAfter)
+        m_dropped.moves << m_diagnostics.size() - 1;
+    // An alias moves after the end marker; without one it cannot.
+    for (int index : qAsConst(m_dropped.moves)) {
+        Fix& fix = m_diagnostics[index].fix;
+        if (endLine > 0)
+            fix.target = endLine;
+        else
+            fix = Fix();
+    }
     m_dropped = Dropped();
 }
 
@@ -500,7 +778,7 @@ void HeaderLinter::takePending(const QString& why)
 {
     if (m_pending.line == 0)
         return;
-    warning(m_pending.line,
+    warning(m_pending.line, "unused-text",
             QStringLiteral("'%1' is taken by no define %2").arg(m_pending.text, why));
     m_pending = Pending();
 }
@@ -516,13 +794,23 @@ void HeaderLinter::checkValueWord(const OxErrHeaderLine& line)
     // "00" to "09" read the same either way.
     if (!converted || decimal == hexadecimal)
         return;
-    warning(line.number,
-            QStringLiteral("value %1 of %2 is read as hexadecimal %3 (decimal %4), where a C "
-                           "compiler reads decimal %1 (%5); write 0x%1 or %5")
-                .arg(word, line.symbol.toString(), hexCode(hexadecimal))
-                .arg(hexadecimal)
-                .arg(decimal > 0xFFFFFFFFu ? QStringLiteral("beyond 32 bits")
-                                           : hexCode(quint32(decimal))));
+    Diagnostic& found =
+        warning(line.number, "decimal",
+                QStringLiteral("value %1 of %2 is read as hexadecimal %3 (decimal %4), where a C "
+                               "compiler reads decimal %1 (%5); write 0x%1 or %5")
+                    .arg(word, line.symbol.toString(), hexCode(hexadecimal))
+                    .arg(hexadecimal)
+                    .arg(decimal > 0xFFFFFFFFu ? QStringLiteral("beyond 32 bits")
+                                               : hexCode(quint32(decimal))));
+    found.start = line.valueWord.position();
+    if (decimal > 0xFFFFFFFFu)
+        return;
+    // Which of the two the author meant is the author's choice.
+    found.fix.action = Fix::Replace;
+    found.fix.start = line.valueWord.position();
+    found.fix.length = line.valueWord.size();
+    found.fix.replacement = hexCode(quint32(decimal));
+    found.fix.hexReplacement = QStringLiteral("0x") + word;
 }
 
 // Follows C comments across lines: whether the line's '#' (or, without one,
@@ -566,18 +854,19 @@ void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
                                                                  "hold them so")
                                                 : QString());
     if (intoCatalogue)
-        error(line.number, text);
+        error(line.number, "encoding", text);
     else
-        warning(line.number, text);
+        warning(line.number, "encoding-comment", text);
 }
 
 void HeaderLinter::defineSymbol(const QString& symbol, int line)
 {
     const auto earlier = m_symbols.constFind(symbol);
     if (earlier != m_symbols.constEnd()) {
-        warning(line, QStringLiteral("symbol %1 is defined again; it was first defined at line %2")
-                          .arg(symbol)
-                          .arg(*earlier));
+        warning(line, "redefined",
+                QStringLiteral("symbol %1 is defined again; it was first defined at line %2")
+                    .arg(symbol)
+                    .arg(*earlier));
         return;
     }
     m_symbols.insert(symbol, line);
@@ -602,7 +891,11 @@ void HeaderLinter::checkErrorValues()
                                    "%1 of module %2")
                         .arg(hexCode(ownSubModule), hexCode(ownModule));
         }
-        warning(filed.line, text);
+        // Headers of whole 32-bit codes have this on every define.
+        Diagnostic& found = warning(filed.line, "field-bits", text);
+        found.groupLine = int(filed.subModuleKey >> 10) + 1;
+        found.cause = QStringLiteral("error values of this sub-module have bits outside the "
+                                     "error-key field");
     }
 }
 
@@ -611,19 +904,30 @@ void HeaderLinter::finish(bool parsed, bool valid)
     finishDropped();
     if (m_openBlockLine > 0) {
         takePending(QStringLiteral("before the end of the file"));
-        warning(m_openBlockLine,
+        warning(m_openBlockLine, "open-block",
                 QStringLiteral("block has no end marker; it runs to the end of the file"));
     }
     checkErrorValues();
+    if (parsed && !m_sawMarker) {
+        // Told the same way by every command that reads headers.
+        error(0, "unannotated",
+              QStringLiteral("the file has no '//**' marker line, so it is no annotated header: "
+                             "give it a '//**ModuleCode:' line and put its error codes between "
+                             "'//**ErrBeginGlobalErrorCodes' and '//**ErrEndErrorCodes'"));
+        return;
+    }
     if (parsed && !valid) {
         if (m_moduleCodeLine > 0)
-            error(m_moduleCodeLine, QStringLiteral("module code 0 gives no valid module"));
+            error(m_moduleCodeLine, "module-code",
+                  QStringLiteral("module code 0 gives no valid module"));
         else
-            error(0, QStringLiteral("no module code (the header has no '//**ModuleCode:' "
-                                    "marker)"));
+            error(0, "module-code",
+                  QStringLiteral("no module code (the header has no '//**ModuleCode:' marker)"));
     }
-    if (parsed && m_filedLines == 0 && m_strayDefines > 0)
-        error(m_firstStrayDefine,
+    // Defines outside blocks are the rule beside blocks (facilities, masks);
+    // they are a fault only where there is no block at all.
+    if (parsed && m_filedLines == 0 && !m_sawBlock && m_strayDefines > 0)
+        error(m_firstStrayDefine, "stray-defines",
               QStringLiteral("no block takes the %1 defines of lines %2-%3, so the catalogue "
                              "holds no error: put them between '//**ErrBeginGlobalErrorCodes' "
                              "and '//**ErrEndErrorCodes'")
@@ -632,14 +936,16 @@ void HeaderLinter::finish(bool parsed, bool valid)
                   .arg(m_lastStrayDefine));
 }
 
-void HeaderLinter::error(int line, const QString& text)
+Diagnostic& HeaderLinter::error(int line, const char* kind, const QString& text)
 {
-    m_diagnostics.append(Diagnostic{Diagnostic::Error, line, text});
+    m_diagnostics.append(Diagnostic{Diagnostic::Error, line, text, QLatin1String(kind)});
+    return m_diagnostics.last();
 }
 
-void HeaderLinter::warning(int line, const QString& text)
+Diagnostic& HeaderLinter::warning(int line, const char* kind, const QString& text)
 {
-    m_diagnostics.append(Diagnostic{Diagnostic::Warning, line, text});
+    m_diagnostics.append(Diagnostic{Diagnostic::Warning, line, text, QLatin1String(kind)});
+    return m_diagnostics.last();
 }
 
 } // namespace OxErrTool

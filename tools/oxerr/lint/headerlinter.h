@@ -1,27 +1,17 @@
 #ifndef OXERR_TOOL_HEADERLINTER_H
 #define OXERR_TOOL_HEADERLINTER_H
 
+#include "diagnostic.h"
+
 #include "header/oxerrheaderwalk.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 
 namespace OxErrTool {
-
-/// One finding about a header, at a line (1-based; 0 where no line applies).
-struct Diagnostic
-{
-    enum Severity
-    {
-        Error,
-        Warning
-    };
-    Severity severity;
-    int line;
-    QString text;
-};
 
 /// Listens to the parser's walk over a header and turns what each line was
 /// into findings: the parser's failures (in the tool's words, with what the
@@ -67,9 +57,24 @@ private:
         int startLine = 0;
         Diagnostic::Severity severity = Diagnostic::Warning;
         QString text;
+        QString kind;
+        int start = -1;
+        QString cause;
+        Fix fix;
         int firstLine = 0;
         int lastLine = 0;
         int defines = 0;
+        // The lines after a failed line are read as the block would read
+        // them, had the failure been mended: each fault is told at once.
+        bool asBlock = false;
+        QLatin1String textMarker{""};
+        bool textPending = false;
+        // Faults after the first line, by what they are, in order.
+        QList<QPair<QString, int>> failures;
+        int firstFailure = 0;
+        int lastFailure = 0;
+        // Findings whose fix moves their line after the block's end marker.
+        QList<int> moves;
     };
     struct Pending
     {
@@ -84,9 +89,12 @@ private:
     void filed(const OxErrHeaderLine& line);
     void failed(const OxErrHeaderLine& line);
     void globalBlock(int line);
-    void dropLines(int line, Diagnostic::Severity severity, const QString& text);
+    Dropped& dropLines(int line, Diagnostic::Severity severity, const char* kind,
+                       const QString& text);
     void extendDropped(const QString& text);
-    void finishDropped();
+    void droppedBlockLine(const QString& text);
+    /// endLine: the end marker that ends the dropped lines, or 0.
+    void finishDropped(int endLine = 0);
     void takePending(const QString& why);
     void checkValueWord(const OxErrHeaderLine& line);
     bool inComment(const QString& text);
@@ -94,14 +102,17 @@ private:
     void defineSymbol(const QString& symbol, int line);
     void checkErrorValues();
 
-    void error(int line, const QString& text);
-    void warning(int line, const QString& text);
+    Diagnostic& error(int line, const char* kind, const QString& text);
+    Diagnostic& warning(int line, const char* kind, const QString& text);
 
     QList<Diagnostic> m_diagnostics;
     int m_lastLine = 0;
     int m_moduleCodeLine = 0;
     quint32 m_moduleCode = 0;
     bool m_stopped = false;
+    // Whether any line began with "//**", and whether any block was opened.
+    bool m_sawMarker = false;
+    bool m_sawBlock = false;
     // The line of the last ModuleCode, ModuleName, TextFile, TextContext.
     QHash<QString, int> m_keyLines;
     int m_globalBlockLine = 0;
