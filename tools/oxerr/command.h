@@ -63,6 +63,7 @@ Command dumpCommand();
 Command lookupCommand();
 Command listCommand();
 Command diffCommand();
+Command tsCommand();
 
 /// Every command, in the order "oxerr --help" lists them.
 QList<Command> allCommands();

@@ -222,7 +222,7 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 QList<Command> allCommands()
 {
     return {compileCommand(), decompileCommand(), checkCommand(), dumpCommand(),
-            lookupCommand(),  listCommand(),      diffCommand()};
+            lookupCommand(),  listCommand(),      diffCommand(),  tsCommand()};
 }
 
 Status run(const QStringList& commandLine, Console& console)
