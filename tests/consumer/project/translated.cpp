@@ -2,6 +2,7 @@
 // shows it: translated from the .qm files beside the catalogues where a
 // translation exists, else the catalogue's text. Exits 1 for an unknown
 // code.
+#include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrtranslations.h>
 
 #include <cstdio>
@@ -13,11 +14,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: oxerr_consumer_translated LANGUAGE CODE\n");
         return 2;
     }
-    OxErrTranslations translations(QString::fromLocal8Bit(argv[1]));
+    // The application's database answers the untranslated questions too.
+    OxErrDataBase database;
+    OxErrTranslations translations(QLocale(QString::fromLocal8Bit(argv[1])), database);
     // The code's 32 bits, also where long has 32.
     const long code = long(qint32(quint32(std::strtoul(argv[2], nullptr, 0))));
     const QString text = translations.getErrorText(code);
-    if (text.isNull())
+    if (text.isNull() || database.getErrorSymbol(code).isNull())
         return 1;
     std::printf("%s\n", text.toUtf8().constData());
     return 0;
