@@ -117,6 +117,30 @@ function(oxerr_add_catalogues target)
     endif()
 endfunction()
 
+# oxerr_find_linguist_tools(): the imported programs Qt5::lrelease and
+# Qt5::lconvert, from Qt5LinguistTools. They run on the build machine, and
+# .ts and .qm files are the same everywhere: a cross build whose root has no
+# Qt5LinguistTools takes the build machine's programs (Debian's in
+# /usr/lib/qt5/bin).
+macro(oxerr_find_linguist_tools)
+    if(NOT TARGET Qt5::lrelease)
+        find_package(Qt5LinguistTools QUIET)
+    endif()
+    if(CMAKE_CROSSCOMPILING)
+        foreach(_oxerr_tool lrelease lconvert)
+            if(NOT TARGET Qt5::${_oxerr_tool})
+                find_program(OXERR_HOST_${_oxerr_tool} ${_oxerr_tool} HINTS /usr/lib/qt5/bin
+                             NO_CMAKE_FIND_ROOT_PATH)
+                if(OXERR_HOST_${_oxerr_tool})
+                    add_executable(Qt5::${_oxerr_tool} IMPORTED)
+                    set_target_properties(Qt5::${_oxerr_tool} PROPERTIES
+                        IMPORTED_LOCATION "${OXERR_HOST_${_oxerr_tool}}")
+                endif()
+            endif()
+        endforeach()
+    endif()
+endmacro()
+
 # The .qm files of oxerr_add_catalogues(): one lrelease command each, named
 # after its .ts file, into output_dir; and the target <target>_ts. Sets
 # _oxerr_qm_files and _oxerr_ts_files in the caller's scope.
@@ -125,14 +149,7 @@ function(_oxerr_add_translations target output_dir tool headers)
     set(ts_files)
     set(refreshes)
     if(ARGN)
-        if(NOT TARGET Qt5::lrelease)
-            find_package(Qt5LinguistTools QUIET)
-        endif()
-        # lrelease runs on the build machine, and a .qm file is the same
-        # everywhere: a cross build takes the build machine's.
-        if(NOT TARGET Qt5::lrelease AND CMAKE_CROSSCOMPILING)
-            find_package(Qt5LinguistTools QUIET NO_CMAKE_FIND_ROOT_PATH)
-        endif()
+        oxerr_find_linguist_tools()
         if(NOT TARGET Qt5::lrelease)
             message(FATAL_ERROR "oxerr_add_catalogues(${target}): TRANSLATIONS need Qt's lrelease "
                                 "(Qt5LinguistTools: install the Debian packages qttools5-dev and "
