@@ -6,8 +6,10 @@
 # catalogue files (*.err) with OxErr::oxerr_tool. A catalogue is named after
 # its header's module code, so the names are known only once the headers are
 # read: the tool lists the files it wrote (compile --list), and each run
-# first removes the catalogues that the last run of this target listed. After
-# a ModuleCode edit the old catalogue is gone and the new one is there.
+# first removes the catalogues that the last run of this target listed, as far
+# as they lie directly in its output directory. After a ModuleCode edit the
+# old catalogue is gone and the new one is there. Paths may hold any
+# character, also outside ASCII.
 #
 #   HEADERS              the headers; relative paths are below the current
 #                        source directory
@@ -86,10 +88,12 @@ function(oxerr_add_catalogues target)
     file(GENERATE OUTPUT "${work_dir}/inputs" CONTENT "${inputs}\n")
 
     add_custom_command(OUTPUT "${stamp}"
-        COMMAND ${CMAKE_COMMAND} "-DLIST=${list_file}" -P "${script}"
+        COMMAND ${CMAKE_COMMAND} "-DLIST=${list_file}" "-DOUTPUT_DIRECTORY=${output_dir}"
+                -P "${script}"
         COMMAND ${tool} compile -q ${werror} -o "${output_dir}" --list "${list_file}" ${headers}
         COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
-        DEPENDS ${headers} "${work_dir}/inputs" "${script}" OxErr::oxerr_tool
+        DEPENDS ${headers} "${work_dir}/inputs" "${script}"
+                "${_OXERR_CATALOGUES_DIR}/OxErrCatalogueList.cmake" OxErr::oxerr_tool
         COMMENT "Compiling the error catalogues of ${target}"
         VERBATIM)
     _oxerr_add_translations(${target} "${output_dir}" "${tool}" "${headers}" ${ARG_TRANSLATIONS})
@@ -109,7 +113,8 @@ function(oxerr_add_catalogues target)
                OR NOT [==[${stamp}]==] IS_NEWER_THAN [==[${list_file}]==])
                 message(FATAL_ERROR \"the error catalogues of ${target} are not built: build the target ${target} first\")
             endif()
-            file(STRINGS [==[${list_file}]==] _oxerr_catalogues)
+            include([==[${_OXERR_CATALOGUES_DIR}/OxErrCatalogueList.cmake]==])
+            oxerr_read_catalogue_list([==[${list_file}]==] _oxerr_catalogues)
             file(INSTALL DESTINATION \"${destination}\" TYPE FILE FILES \${_oxerr_catalogues})")
         if(_oxerr_qm_files)
             install(FILES ${_oxerr_qm_files} DESTINATION "${ARG_INSTALL_DESTINATION}")

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds oxerr in every configuration CI checks and runs its tests there:
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
-#   normal    warnings as errors; the whole test suite
+#   normal    warnings as errors; the whole test suite, with the browser test
+#             of the reference page (chromium, node and npm are installed)
 #   packages  the Debian packages (CPack) of the normal build: lintian (no
 #             error, no warning), each library's exported symbols against its
 #             symbols file (cmake/debian/*.symbols); unpacked with dpkg-deb -x
@@ -68,8 +69,20 @@ step_format() {
 normal_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
              -DCMAKE_INSTALL_PREFIX=/usr)
 
+# The normal build also runs the browser test of the reference page: Debian's
+# chromium, driven by puppeteer-core that npm installs into the build tree
+# from the committed package-lock.json (no browser is downloaded). There it
+# must run, not be skipped.
 step_normal() {
-    run_build $build/ci-normal "${normal_args[@]}"
+    local dir=$build/ci-normal
+    scripts/install-deps.sh chromium poppler-utils fonts-dejavu-core
+    command -v npm >/dev/null || scripts/install-deps.sh nodejs npm
+    echo "== build $dir"
+    configure "$dir" "${normal_args[@]}"
+    cmake --build "$dir" -j"$jobs"
+    PUPPETEER_SKIP_DOWNLOAD=1 cmake --build "$dir" --target oxerr_browser_modules
+    echo "== test $dir"
+    OXERR_REQUIRE_BROWSER_TEST=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 step_packages() {

@@ -21,7 +21,7 @@ QCommandLineOption outputDirectoryOption(const QString& what)
     return QCommandLineOption(
         {QStringLiteral("o"), OutputOption},
         QStringLiteral("Write the %1 into DIR (created if missing; default: the current "
-                       "directory).")
+                       "directory; '-': one file to standard output).")
             .arg(what),
         QStringLiteral("DIR"));
 }
@@ -37,6 +37,11 @@ bool outputDirectory(const QCommandLineParser& options, Console& console, QStrin
         return false;
     }
     return true;
+}
+
+bool writesToStandardOutput(const QCommandLineParser& options)
+{
+    return options.isSet(OutputOption) && options.value(OutputOption) == QLatin1String("-");
 }
 
 QString outputPath(const QString& directory, const QString& fileName)

@@ -23,6 +23,10 @@ QCommandLineOption outputDirectoryOption(const QString& what);
 /// current directory. False after reporting that it cannot be created.
 bool outputDirectory(const QCommandLineParser& options, Console& console, QString& directory);
 
+/// Whether -o is "-": a command that writes one file writes it to standard
+/// output.
+bool writesToStandardOutput(const QCommandLineParser& options);
+
 /// The path of fileName inside directory (null: the current directory).
 QString outputPath(const QString& directory, const QString& fileName);
 
