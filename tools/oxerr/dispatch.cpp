@@ -240,8 +240,8 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 
 QList<Command> allCommands()
 {
-    return {compileCommand(), decompileCommand(), checkCommand(),   fixCommand(),
-            dumpCommand(),    lookupCommand(),    listCommand(),    findCommand(),
+    return {compileCommand(), decompileCommand(), checkCommand(),    fixCommand(),
+            dumpCommand(),    lookupCommand(),    listCommand(),     findCommand(),
             diffCommand(),    docCommand(),       annotateCommand(), tsCommand()};
 }
 
