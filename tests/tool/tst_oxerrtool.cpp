@@ -449,8 +449,9 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("help command")
         << QStringList{"help", "lookup"} << none << none
         << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--language LANG] "
-                       "[--json] CODE...",
-                       "--base <DIR>", "--appl <DIR>", "--language <LANG>", "--json"})
+                       "[--json] [--format FORMAT] CODE...",
+                       "--base <DIR>", "--appl <DIR>", "--language <LANG>", "--json",
+                       "--format <FORMAT>", "-q, --quiet"})
         << Nothing << 0 << none;
     QTest::newRow("help help") << QStringList{"help", "help"} << none << none
                                << exactly("Usage: oxerr help [COMMAND]\n\nShow the commands of "
@@ -844,6 +845,45 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("list nothing installed")
         << QStringList{"list"} << none << none << Nothing
         << exactly("oxerr: no compiled catalogues found in \"base\" or \"appl\"\n") << 0 << none;
+
+    // Conventions every command keeps.
+    QTest::newRow("a --base folder that does not exist is a usage error")
+        << QStringList{"list", "--base", "nonexistent"} << none << none << Nothing
+        << exactly("oxerr list: --base nonexistent: no such directory (see 'oxerr help list')\n")
+        << 2 << none;
+    QTest::newRow("an --appl that is a file is a usage error")
+        << QStringList{"lookup", "--appl", "axis_errors.h", "0x300401"}
+        << QStringList{"axis_errors.h"} << none << Nothing
+        << exactly("oxerr lookup: --appl axis_errors.h: is a file, not a directory (see 'oxerr "
+                   "help lookup')\n")
+        << 2 << none;
+    QTest::newRow("lookup --format text prints the text as it is")
+        << QStringList{"lookup", "--format", "text", "0x300401", "0x85000020"} << installed << none
+        << exactly("Drive not ready\nProtocol fault: unexpected telegram\n") << Nothing << 0
+        << none;
+    QTest::newRow("lookup --format json is --json")
+        << QStringList{"lookup", "--format", "json", "0x300401"} << installed << none
+        << containing({"\"errorSymbol\": \"AXIS_ERR_DRIVE_NOT_READY\""}) << Nothing << 0 << none;
+    QTest::newRow("dump --json gives the full code beside the key")
+        << QStringList{"dump", "--json", "base/0x00300000.err"} << installed << none
+        << containing({"\"fullCode\": \"0x00300401\",\n", "\"key\": \"0x00000001\""}) << Nothing
+        << 0 << none;
+    QTest::newRow("decompile -o - writes the header to standard output")
+        << QStringList{"decompile", "-o", "-", "base/0x00300000.err"} << installed << none
+        << containing({"//**ModuleCode:0x00300000\n", "//**ErrEndErrorCodes\n"}) << Nothing << 0
+        << none;
+    QTest::newRow("decompile -o - takes one file")
+        << QStringList{"decompile", "-o", "-", "base/0x00300000.err", "base/0x00400000.err"}
+        << installed << none << Nothing
+        << exactly("oxerr decompile: -o - writes one header; 2 files are given (see 'oxerr help "
+                   "decompile')\n")
+        << 2 << none;
+    QTest::newRow("decompile -q prints no paths")
+        << QStringList{"decompile", "-q", "-o", "hdr", "base/0x00300000.err"} << installed << none
+        << Nothing << Nothing << 0 << QStringList{"hdr/axis_errors.h"};
+    QTest::newRow("-q is taken by every command")
+        << QStringList{"lookup", "-q", "0x300401"} << installed << none << exactly(AxisLookup)
+        << Nothing << 0 << none;
 }
 
 void TestOxErrTool::commandLine()

@@ -249,6 +249,8 @@ void TestOxErrToolResources::unknownCodesReadTheInstallationOnce()
     QVERIFY(QFile::copy(m_work.filePath("small/0x00300000.err"), base + "/0x00300000.err"));
     QVERIFY(QFile::copy(m_work.filePath("small/0x00300000.err"), base + "/other.err"));
     QVERIFY(writeBytes(base + "/0x00400000.err", "damaged"));
+    // An empty "appl": a folder named on the command line must exist.
+    QVERIFY(QDir().mkpath(m_work.filePath("installed/appl")));
 
     // The opens of each file of base while the tool runs.
     const auto opens = [&](const QStringList& codes) {
@@ -257,8 +259,8 @@ void TestOxErrToolResources::unknownCodesReadTheInstallationOnce()
         if (watch < 0 ||
             ::inotify_add_watch(watch, QFile::encodeName(base).constData(), IN_OPEN) < 0)
             return result;
-        const Measured measured =
-            run(QStringList{"lookup", "--base", "installed/base", "--appl", "none"} + codes);
+        const Measured measured = run(
+            QStringList{"lookup", "--base", "installed/base", "--appl", "installed/appl"} + codes);
         result.insert("status", measured.status);
         alignas(struct inotify_event) char buffer[65536];
         for (;;) {

@@ -12,6 +12,7 @@ namespace OxErrTool {
 
 /// The names of the forms a command can write its data in.
 namespace Format {
+const QLatin1String Listing("listing");
 const QLatin1String Text("text");
 const QLatin1String Json("json");
 const QLatin1String Sarif("sarif");

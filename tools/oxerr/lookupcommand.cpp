@@ -2,6 +2,7 @@
 #include "cataloguesearch.h"
 #include "command.h"
 #include "console.h"
+#include "formatoption.h"
 #include "hexcode.h"
 #include "jsonoption.h"
 #include "locations.h"
@@ -131,8 +132,14 @@ void translate(OxErrModuleTranslations& translations, const QString& language, C
     answer.translatedErrorText = translations.translate(value, answer.errorText);
 }
 
+const QStringList Formats{Format::Listing, Format::Text, Format::Json};
+
 Status run(const Invocation& invocation, Console& console)
 {
+    QString formatProblem;
+    const QString format = chosenFormat(invocation.options, Formats, formatProblem);
+    if (format.isNull())
+        return console.usageError(QStringLiteral("lookup"), formatProblem);
     const QString language = invocation.options.value(QStringLiteral("language"));
     QLocale locale;
     QString problem;
@@ -154,7 +161,8 @@ Status run(const Invocation& invocation, Console& console)
     }
     applyLocationOptions(invocation.options);
 
-    const bool json = wantsJson(invocation.options);
+    const bool json = wantsJson(invocation.options) || format == Format::Json;
+    const bool plainText = !json && format == Format::Text;
     OxErrDataBase database;
     AnswerOrigin origin;
     CatalogueSearch search;
@@ -179,6 +187,12 @@ Status run(const Invocation& invocation, Console& console)
         }
         if (json)
             answers.append(answerJson(answer));
+        else if (plainText && answer.isKnown())
+            // The text as it is, translated where a translation was asked.
+            console.out() << (!answer.language.isNull() && !answer.translatedErrorText.isNull()
+                                  ? answer.translatedErrorText
+                                  : answer.errorText)
+                          << '\n';
         else if (answer.isKnown())
             writeAnswerListing(console.out(), answer);
     }
@@ -193,8 +207,8 @@ Command lookupCommand()
 {
     Command command;
     command.name = QStringLiteral("lookup");
-    command.syntax =
-        QStringLiteral("[--base DIR]... [--appl DIR]... [--language LANG] [--json] CODE...");
+    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--language LANG] [--json] "
+                                    "[--format FORMAT] CODE...");
     command.summary = QStringLiteral("Answer module, sub-module, symbol and text of error codes.");
     command.description = QStringLiteral(
         "A CODE is hexadecimal with 0x (0x80300401), decimal (3146753) or negative\n"
@@ -209,12 +223,16 @@ Command lookupCommand()
         "With --language, each text is also shown translated, as the application's\n"
         "OxErrTranslations answers it: from the Qt translation file\n"
         "<TextFile>_<LANG>.qm (or its language's fallback) beside the module's\n"
-        "catalogue, in the module's TextContext; '(not translated)' where it has none.");
+        "catalogue, in the module's TextContext; '(not translated)' where it has none.\n"
+        "\n"
+        "--format listing (the default) quotes texts with C escapes; --format text\n"
+        "prints only the text of each code, as it is (translated with --language);\n"
+        "--format json is --json.");
     command.options =
         locationOptions() +
         QList<QCommandLineOption>{
             languageOption(QStringLiteral("Show the texts also translated into LANG.")),
-            jsonOption()};
+            jsonOption(), formatOption(Formats)};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("CODE");
     command.takesNegativeNumbers = true;

@@ -65,6 +65,19 @@ QString quoted(const QString& text)
     return result + QLatin1Char('"');
 }
 
+namespace {
+
+// The 32-bit code that a log holds for an entry: module, sub-module and
+// error key, or the key itself where the database keys by the whole code.
+quint32 fullCode(const OxErrModule& module, quint32 subModuleKey, quint32 key)
+{
+    if (OxErrCode::isWholeCodeKey(key))
+        return key;
+    return OxErrCode::moduleCode(OxErrCode::bits(module.moduleCode)) | subModuleKey | key;
+}
+
+} // namespace
+
 void writeModuleJson(JsonStream& json, const QString& file, const OxErrModule& module)
 {
     // Members in the order of their names, as QJsonObject keeps them.
@@ -90,6 +103,8 @@ void writeModuleJson(JsonStream& json, const QString& file, const OxErrModule& m
             json.beginObject();
             json.name(QLatin1String("code"));
             json.text(codeOf(entry->code));
+            json.name(QLatin1String("fullCode"));
+            json.text(hexCode(fullCode(module, sub.key(), entry.key())));
             json.name(QLatin1String("key"));
             json.text(hexCode(entry.key()));
             json.name(QLatin1String("symbol"));
