@@ -653,6 +653,9 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
 // that names the limit, not a failed write.
 void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to write under a file-size limit");
+#else
     const QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString source = scratch.filePath(QStringLiteral("limit.err"));
@@ -676,6 +679,7 @@ void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
     QCOMPARE(OxErrTest::runWithoutBlocking(refusedUnwritten, 120), OxErrTest::ChildEnd::Passed);
     QCOMPARE(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+#endif
 }
 
 enum class Operation
@@ -701,6 +705,9 @@ void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
 // steps around the guarded work (the file's name, the clock, the message).
 void TestBoundedMemory::noExceptionWhenMemoryIsGone()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     QFETCH(int, operation);
 
@@ -756,6 +763,7 @@ void TestBoundedMemory::noExceptionWhenMemoryIsGone()
         },
         4u << 20, RLIMIT_DATA);
     QCOMPARE(report, QStringLiteral("ok"));
+#endif
 }
 
 void TestBoundedMemory::writingStopsAtThePayloadLimit_data()
