@@ -2,6 +2,8 @@
 #   runtime      liboxerr<SOVERSION>  the shared library
 #   development  liboxerr-dev         headers, link name, CMake package, oxerr.pc, docs/
 #   tools        oxerr-tools          the oxerr tool, oxerr(1) and oxerr-header(5)
+#   translations liboxerrtranslations<SOVERSION>  the translation library
+#   translationsdev liboxerrtranslations-dev      its headers and link name
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr, so that the libraries go to
 # Debian's multiarch directory, build, then run cpack in the build tree.
 # Dependencies on Debian's packages (Qt 5, the C++ run-time) are found by
@@ -45,6 +47,8 @@ set(OXERR_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
 # The changelog is shared by all packages; its latest entry must be the
 # version that is packaged.
 set(_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${OXERR_DEBIAN_DIR}/changelog)
 file(STRINGS ${OXERR_DEBIAN_DIR}/changelog _entry LIMIT_COUNT 1)
 if(NOT _entry MATCHES "^oxerr \\(${_version}-${CPACK_DEBIAN_PACKAGE_RELEASE}\\) ")
     message(FATAL_ERROR "cmake/debian/changelog: its latest entry (${_entry}) is not for the "
@@ -150,7 +154,7 @@ oxerr_debian_package(development
         "of the library, its file formats and the tool.")
 if(UNIX AND NOT APPLE)
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/liboxerr-dev/docs
-            COMPONENT development FILES_MATCHING PATTERN "*.md")
+            COMPONENT development FILES_MATCHING PATTERN "*.md" PATTERN "*.png")
 endif()
 
 oxerr_debian_package(tools
@@ -161,5 +165,27 @@ oxerr_debian_package(tools
         "The oxerr command: compiles error headers into catalogue files, turns them"
         "back into headers, checks headers and looks up error codes. The manual"
         "page oxerr-header(5) describes the annotated header format.")
+
+# The translation library links liboxerr of this build, which no installed
+# package provides: dpkg-shlibdeps finds it in the build tree, and the
+# dependency on its package comes from the component's.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src)
+oxerr_debian_package(translations
+    NAME liboxerrtranslations${PROJECT_VERSION_MAJOR}
+    SECTION libs
+    SHARED_LIBRARY
+    DEPENDS runtime
+    DESCRIPTION
+        "error catalogues of the Corvane HMI suite (translated texts)"
+        "Answers the texts of error codes in the operator's language, from the Qt"
+        "translation files (*.qm) installed beside the compiled catalogues.")
+oxerr_debian_package(translationsdev
+    NAME liboxerrtranslations-dev
+    SECTION libdevel
+    DEPENDS translations development
+    DESCRIPTION
+        "error catalogues of the Corvane HMI suite (translation development files)"
+        "The header oxerr/oxerrtranslations.h and the target OxErr::translations of"
+        "the CMake package OxErr (find_package(OxErr COMPONENTS translations)).")
 
 include(CPack)

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds oxerr in every configuration CI checks and runs its tests there:
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
-#   normal    warnings as errors; the whole test suite
+#   normal    warnings as errors; the whole test suite, with the browser test
+#             of the reference page (chromium, node and npm are installed)
 #   packages  the Debian packages (CPack) of the normal build: lintian (no
 #             error, no warning), each library's exported symbols against its
 #             symbols file (cmake/debian/*.symbols); unpacked with dpkg-deb -x
@@ -36,8 +37,10 @@ fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
+# qttools5-dev-tools: Qt's lrelease and lconvert, which the translation tests
+# run; qttools5-dev: their CMake package Qt5LinguistTools (about 10 MB).
 scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
-    dpkg-dev file pkgconf man-db
+    dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev
 
 configure() {
     local dir=$1
@@ -66,8 +69,20 @@ step_format() {
 normal_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
              -DCMAKE_INSTALL_PREFIX=/usr)
 
+# The normal build also runs the browser test of the reference page: Debian's
+# chromium, driven by puppeteer-core that npm installs into the build tree
+# from the committed package-lock.json (no browser is downloaded). There it
+# must run, not be skipped.
 step_normal() {
-    run_build $build/ci-normal "${normal_args[@]}"
+    local dir=$build/ci-normal
+    scripts/install-deps.sh chromium poppler-utils fonts-dejavu-core
+    command -v npm >/dev/null || scripts/install-deps.sh nodejs npm
+    echo "== build $dir"
+    configure "$dir" "${normal_args[@]}"
+    cmake --build "$dir" -j"$jobs"
+    PUPPETEER_SKIP_DOWNLOAD=1 cmake --build "$dir" --target oxerr_browser_modules
+    echo "== test $dir"
+    OXERR_REQUIRE_BROWSER_TEST=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 step_packages() {
@@ -227,7 +242,7 @@ step_windows() {
             >/dev/null 2>&1
     done
     echo "== build $dir"
-    local dlls=$PWD/$dir/src:$PWD/$dir/platform/oxhmiutilities:$qt/bin
+    local dlls=$PWD/$dir/src:$PWD/$dir/src/translations:$PWD/$dir/platform/oxhmiutilities:$qt/bin
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_WINDOWS_QT="$qt" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$dlls"
@@ -240,6 +255,12 @@ step_windows() {
     imports=$($mingw-objdump -p "$dir/src/oxerr.dll")
     if ! grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
         echo "$dir/src/oxerr.dll does not import from oxhmiutilities.dll" >&2
+        return 1
+    fi
+    # oxerrtranslations.dll loads oxerr.dll and nothing else of the build's.
+    imports=$($mingw-objdump -p "$dir/src/translations/oxerrtranslations.dll")
+    if ! grep -q "DLL Name: oxerr.dll" <<<"$imports" || grep -q "DLL Name: oxhmiutilities.dll" <<<"$imports"; then
+        echo "$dir/src/translations/oxerrtranslations.dll does not import from oxerr.dll alone" >&2
         return 1
     fi
     echo "== test $dir under Wine"

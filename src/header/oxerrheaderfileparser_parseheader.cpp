@@ -2,6 +2,7 @@
 
 #include "../model/oxerrcodelayout.h"
 #include "../model/oxerrnothrow.h"
+#include "../utility/oxerrregularfile.h"
 #include "oxerrheaderformat.h"
 #include "oxerrheaderwalk.h"
 
@@ -33,9 +34,14 @@ bool OxErrHeaderFileParser::isValid()
 bool OxErrHeaderFileParser::parseHeaderFile(const QString& fileName, QString& errorMessage)
 {
     const auto read = [&] {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly)) {
-            errorMessage = file.errorString();
+        // Never waits on a FIFO: anything but a regular file is refused.
+        QFile file;
+        const OxErrOpening opening = oxErrOpenRegularFile(file, fileName);
+        if (!opening.opened) {
+            errorMessage = opening.refusal.isNull()
+                               ? opening.reason
+                               : QStringLiteral("Failed to open file '%1'!, %2")
+                                     .arg(fileName, opening.refusal);
             return false;
         }
         return oxErrParseHeader(module, sourceFileName, file, fileName, nullptr, errorMessage);
@@ -49,8 +55,8 @@ bool OxErrHeaderFileParser::parseHeaderFile(const QString& fileName, QString& er
 bool OxErrHeaderFileParser::isErrorHeaderFile(const QString& fileName)
 {
     const auto read = [&] {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        QFile file;
+        if (!oxErrOpenRegularFile(file, fileName).opened)
             return false;
         QTextStream stream(&file);
         QString line;

@@ -140,7 +140,9 @@ bool readTrimmedLine(QTextStream& stream, QString& line)
 {
     if (stream.status() != QTextStream::Ok || stream.atEnd())
         return false;
-    stream.readLineInto(&line, MaxLineLength + 1);
+    // Room for the CR of a CR LF: the stream drops it only once it has seen
+    // the LF, so a line of exactly the limit reads as its characters alone.
+    stream.readLineInto(&line, MaxLineLength + 2);
     if (line.size() > MaxLineLength) {
         line.truncate(0);
         stream.setStatus(QTextStream::ReadCorruptData);

@@ -64,7 +64,8 @@ extern const QLatin1String Keywords[KeywordCount];
 /// line then allocates only when a line outgrows the longest one before it.
 /// False, with nothing read, at the end of the stream or once its status is
 /// not Ok; false with the status ReadCorruptData when the line is longer than
-/// MaxLineLength (then only MaxLineLength + 1 characters of it are read).
+/// MaxLineLength, its line break not counted (then only MaxLineLength + 2
+/// characters of it are read).
 bool readTrimmedLine(QTextStream& stream, QString& line);
 
 /// What a trimmed line inside a block is, asked in this order: the block's end

@@ -1,5 +1,6 @@
 #include "oxerrfilereplacement.h"
 
+#include "oxerrregularfile.h"
 #include "oxerrstandins.h"
 
 #include <QtCore/QDir>
@@ -29,24 +30,6 @@ constexpr int StandInAttempts = 16;
 const QLatin1String StandInPrefix(".oxerr-");
 const QLatin1String StandInSuffix(".tmp");
 constexpr int StandInDigits = 16;
-
-QString kindOfSpecialFile(const QString& path)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(path)
-#else
-    struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) == 0) {
-        if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
-            return QStringLiteral("it is a device");
-        if (S_ISFIFO(status.st_mode))
-            return QStringLiteral("it is a FIFO");
-        if (S_ISSOCK(status.st_mode))
-            return QStringLiteral("it is a socket");
-    }
-#endif
-    return QStringLiteral("it is no regular file");
-}
 
 bool renameOver(const QString& from, const QString& to)
 {
@@ -157,7 +140,8 @@ QString OxErrFileReplacement::refusal() const
         return QString();
     if (info.isDir())
         return QStringLiteral("it is a directory");
-    return kindOfSpecialFile(m_target);
+    const QString kind = oxErrKindOfSpecialFile(m_target);
+    return kind.isNull() ? QStringLiteral("it is no regular file") : kind;
 }
 
 bool OxErrFileReplacement::begin()

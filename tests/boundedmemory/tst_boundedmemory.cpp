@@ -10,6 +10,8 @@
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrstream.h"
 #include "oxerrtestcontainer.h"
+#include "oxerrtestnoblock.h"
+#include "oxerrtestsanitizers.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -18,7 +20,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#include <csignal>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -35,14 +40,6 @@
 // Windows has no resource limits: the tests that need one are skipped there,
 // and runLimitedWherePossible() runs the work as it is.
 using rlim_t = quint64;
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define OXERR_RESERVES_ADDRESS_SPACE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define OXERR_RESERVES_ADDRESS_SPACE 1
-#endif
 #endif
 
 namespace {
@@ -384,7 +381,7 @@ const char* noMemoryLimitBecause()
 #endif
     if (underValgrind())
         return "valgrind runs the program inside its own address space";
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
+#ifdef OXERR_TEST_UNDER_SANITIZER
     return "the sanitizer's shadow memory takes more address space than any limit allows";
 #else
     return nullptr;
@@ -430,6 +427,9 @@ private slots:
     void refusedUnderAddressSpaceLimit();
     void limitCatchesAnAllocationFromAClaim();
     void memoryRunningOutIsAFailure();
+    void oversizedCatalogueReachesNoDisk();
+    void noExceptionWhenMemoryIsGone_data();
+    void noExceptionWhenMemoryIsGone();
     void largeFiles_data();
     void largeFiles();
     void writingStopsAtThePayloadLimit_data();
@@ -648,6 +648,124 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
 #endif
 }
 
+// A catalogue beyond the payload limit is refused before any of it is
+// written: under a file-size limit of 64 KiB the refusal is still the one
+// that names the limit, not a failed write.
+void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to write under a file-size limit");
+#else
+    const QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString source = scratch.filePath(QStringLiteral("limit.err"));
+    QVERIFY(
+        writeSparseContainer(source, moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize)));
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY2(parser.parseBinaryFile(source, message), qPrintable(message));
+    OxErrParserAccess::module(parser).headerBaseName += QLatin1Char('b');
+    const QString target = m_base.filePath(QStringLiteral("0x00300000.err"));
+    const auto refusedUnwritten = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64u << 10, 64u << 10};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return false;
+        QString error;
+        return !parser.saveBinaryFile(target, error) &&
+               error == QLatin1String("Failed to write file '0x00300000.err'!, the catalogue "
+                                      "takes more than 16777216 bytes");
+    };
+    QCOMPARE(OxErrTest::runWithoutBlocking(refusedUnwritten, 120), OxErrTest::ChildEnd::Passed);
+    QCOMPARE(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+#endif
+}
+
+enum class Operation
+{
+    Construct,
+    SaveBinaryFile,
+    SaveHeaderFile,
+    ParseBinaryFile
+};
+
+void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
+{
+    QTest::addColumn<int>("operation");
+
+    QTest::newRow("OxErrDataBase constructor") << int(Operation::Construct);
+    QTest::newRow("saveBinaryFile") << int(Operation::SaveBinaryFile);
+    QTest::newRow("saveHeaderFile") << int(Operation::SaveHeaderFile);
+    QTest::newRow("parseBinaryFile of a missing file") << int(Operation::ParseBinaryFile);
+}
+
+// With every byte of the data limit taken, each operation still ends in its
+// ordinary failure: no std::bad_alloc leaves the library, also not from the
+// steps around the guarded work (the file's name, the clock, the message).
+void TestBoundedMemory::noExceptionWhenMemoryIsGone()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
+    SKIP_WITHOUT_MEMORY_LIMITS();
+    QFETCH(int, operation);
+
+    OxErrHeaderFileParser parser;
+    QString message;
+    QVERIFY(parser.parseHeaderFile(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), message));
+    const QString compiled = m_base.filePath(QStringLiteral("0x00300000.err"));
+    const QString header = m_base.filePath(QStringLiteral("axis_errors.h"));
+    const QString missing = m_base.filePath(QStringLiteral("missing/0x00400000.err"));
+    const QString report = runLimited(
+        [&] {
+            // A failure ends the child at once, without QtTest's crash report.
+            std::signal(SIGABRT, SIG_DFL);
+            std::signal(SIGSEGV, SIG_DFL);
+            std::vector<void*> held;
+            held.reserve(1 << 14);
+            for (const size_t size :
+                 {size_t(1) << 20, size_t(1) << 14, size_t(1) << 10, size_t(64), size_t(16)}) {
+                while (held.size() < held.capacity()) {
+                    void* block = std::malloc(size);
+                    if (!block)
+                        break;
+                    held.push_back(block);
+                }
+            }
+            bool escaped = false;
+            bool succeeded = false;
+            try {
+                switch (Operation(operation)) {
+                case Operation::Construct: {
+                    OxErrDataBase database;
+                    succeeded = !database.getModuleName(0x300000).isNull();
+                    break;
+                }
+                case Operation::SaveBinaryFile:
+                    succeeded = parser.saveBinaryFile(compiled, message);
+                    break;
+                case Operation::SaveHeaderFile:
+                    succeeded = parser.saveHeaderFile(header, message);
+                    break;
+                case Operation::ParseBinaryFile:
+                    succeeded = parser.parseBinaryFile(missing, message);
+                    break;
+                }
+            } catch (...) {
+                escaped = true;
+            }
+            for (void* block : held)
+                std::free(block);
+            if (escaped)
+                return QStringLiteral("an exception left the operation");
+            return succeeded ? QStringLiteral("succeeded without memory") : QString();
+        },
+        4u << 20, RLIMIT_DATA);
+    QCOMPARE(report, QStringLiteral("ok"));
+#endif
+}
+
 void TestBoundedMemory::writingStopsAtThePayloadLimit_data()
 {
     QTest::addColumn<int>("extraCharacters");
@@ -714,6 +832,14 @@ void TestBoundedMemory::longHeaderLines_data()
         << Pieces{Piece{QByteArray(longest, 'x') + '\n' + marker, 0}} << true << true << true;
     QTest::newRow("a marker after a line of the longest length ending in CR LF")
         << Pieces{Piece{QByteArray(longest, 'x') + "\r\n" + marker, 0}} << true << true << true;
+    // The CR of a CR LF is no character of the line, also when more than a
+    // read buffer's worth follows the line.
+    QTest::newRow("a marker after a line of the longest length ending in CR LF, 32 KiB after")
+        << Pieces{Piece{
+               QByteArray(longest, 'x') + "\r\n" + marker + QByteArray(32 << 10, ' ') + '\n', 0}}
+        << true << true << true;
+    QTest::newRow("a marker after a line of the longest length, a CR inside, one more character")
+        << Pieces{Piece{QByteArray(longest, 'x') + "\ry\n" + marker, 0}} << false << false << false;
     QTest::newRow("a marker after a line one character too long")
         << Pieces{Piece{QByteArray(longest + 1, 'x') + '\n' + marker, 0}} << false << false
         << false;

@@ -193,6 +193,8 @@ private slots:
     void toolRefusesControlCharactersInBaseNames();
     void toolReportsAFileSizeLimit_data();
     void toolReportsAFileSizeLimit();
+    void toolReportsAFullDisk_data();
+    void toolReportsAFullDisk();
 
 private:
     QString path(const QString& relative) const { return m_root.filePath(relative); }
@@ -646,8 +648,12 @@ void TestSaveTargets::staleTemporaryFilesAreReported()
     QVERIFY(OxErrTest::writeFile(path(stale), ""));
     QVERIFY(OxErrTest::writeFile(path(QStringLiteral("out/.oxerr-0123456789ABCDEF.tmp")), ""));
     QVERIFY(OxErrTest::writeFile(path(QStringLiteral("out/.oxerr-01234567.tmp")), ""));
-    const Outcome outcome = runTool(
-        {QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"), ExampleHeader});
+    // A relative path: under Wine an absolute Unix path would name the
+    // working directory's drive.
+    QVERIFY(QFile::copy(ExampleHeader, path(QStringLiteral("source/") + HeaderName)));
+    const Outcome outcome =
+        runTool({QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"),
+                 QStringLiteral("source/") + HeaderName});
     QVERIFY2(outcome.succeeded, qPrintable(outcome.message));
     QCOMPARE(outcome.message,
              stale +
@@ -732,6 +738,56 @@ void TestSaveTargets::toolReportsAFileSizeLimit()
              qPrintable(outcome.message));
     QCOMPARE(describeTree(path(QStringLiteral("out"))),
              targetName(writer) + QStringLiteral(": ") + OldBytes);
+#endif
+}
+
+void TestSaveTargets::toolReportsAFullDisk_data()
+{
+    QTest::addColumn<Writer>("writer");
+
+    QTest::newRow("compile") << Writer::Compile;
+    QTest::newRow("decompile") << Writer::Decompile;
+}
+
+// On a full disk (a tmpfs of 64 KiB, filled) the tool names the system's
+// reason, keeps the earlier file and leaves no stand-in.
+void TestSaveTargets::toolReportsAFullDisk()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("the full disk is a tmpfs, which only Linux has");
+#else
+    QFETCH(Writer, writer);
+
+    const QByteArray out = QFile::encodeName(path(QStringLiteral("out")));
+    if (::geteuid() != 0 ||
+        QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"),
+                           QString::fromLocal8Bit(out)}) != 0)
+        QSKIP("no tmpfs can be mounted here (mounting needs root and the right to mount)");
+    const auto unmount = qScopeGuard(
+        [&] { QProcess::execute(QStringLiteral("umount"), {QString::fromLocal8Bit(out)}); });
+    const QString targetPath = path(QStringLiteral("out/") + targetName(writer));
+    QVERIFY(OxErrTest::writeFile(targetPath, "old"));
+    {
+        QFile fill(path(QStringLiteral("out/fill")));
+        QVERIFY(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'f');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    const QString before = describeTree(path(QStringLiteral("out")));
+    const Outcome outcome = write(writer);
+    const QString after = describeTree(path(QStringLiteral("out")));
+    const QString shown =
+        writer == Writer::Compile ? CompiledName : QStringLiteral("out/") + HeaderName;
+    QVERIFY2(!outcome.succeeded &&
+                 outcome.message.contains(
+                     QStringLiteral(": error: Failed to write file '%1'! (out/%2: No space left on "
+                                    "device)\n")
+                         .arg(shown, targetName(writer))),
+             qPrintable(outcome.message));
+    QCOMPARE(after, before);
 #endif
 }
 

@@ -191,6 +191,8 @@ private slots:
     void headerFindings();
     void findingOptions_data();
     void findingOptions();
+    void fixHeaders_data();
+    void fixHeaders();
     void inputs_data();
     void inputs();
     void namedPipe_data();
@@ -201,6 +203,8 @@ private slots:
     void dumpJsonAsQtWritesIt_data();
     void dumpJsonAsQtWritesIt();
     void compileWriteFailure();
+    void largeRegularHeader_data();
+    void largeRegularHeader();
     void linterFollowsParser();
 
 private:
@@ -462,8 +466,10 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("help command")
         << QStringList{"help", "lookup"} << none << none
-        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--json] CODE...",
-                       "--base <DIR>", "--appl <DIR>", "--json"})
+        << containing({"Usage: oxerr lookup [--base DIR]... [--appl DIR]... [--language LANG] "
+                       "[--json] [--format FORMAT] CODE...",
+                       "--base <DIR>", "--appl <DIR>", "--language <LANG>", "--json",
+                       "--format <FORMAT>", "-q, --quiet"})
         << Nothing << 0 << none;
     QTest::newRow("help help") << QStringList{"help", "help"} << none << none
                                << exactly("Usage: oxerr help [COMMAND]\n\nShow the commands of "
@@ -570,6 +576,30 @@ void TestOxErrTool::commandLine_data()
                    "the error-key field 0x800003FF [-Wfield-bits]\n"
                    "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
         << 0 << QStringList{"out/0x01800000.err"};
+
+    // fix
+    QTest::newRow("fix never writes in place")
+        << QStringList{"fix", "-o", ".", "parse_errors.h"} << QStringList{"parse_errors.h"} << none
+        << Nothing
+        << exactly("parse_errors.h: error: the fixed header would replace ./parse_errors.h "
+                   "itself; nothing is written (fix never writes in place: give -o another "
+                   "directory)\n")
+        << 1 << none;
+    QTest::newRow("fix -o - writes the header to standard output")
+        << QStringList{"fix", "-o", "-", "axis_errors.h"} << QStringList{"axis_errors.h"} << none
+        << containing(
+               {"//**ModuleCode:0x300000\n//**ModuleName:Axis control\n", "//**ErrEndErrorCodes"})
+        << exactly("oxerr fix: axis_errors.h: 0 fixes made\n") << 0 << none;
+    QTest::newRow("fix -o - takes one header")
+        << QStringList{"fix", "-o", "-", "axis_errors.h", "spindle_errors.h"} << none << none
+        << Nothing
+        << exactly("oxerr fix: -o - writes one header; 2 are given (see 'oxerr help fix')\n") << 2
+        << none;
+    QTest::newRow("fix without -o")
+        << QStringList{"fix", "axis_errors.h"} << none << none << Nothing
+        << exactly("oxerr fix: missing -o OUT (fix never writes in place) (see 'oxerr help "
+                   "fix')\n")
+        << 2 << none;
 
     // check: each silent fault at its line(s).
     QTest::newRow("check clean examples")
@@ -834,6 +864,45 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("list nothing installed")
         << QStringList{"list"} << none << none << Nothing
         << exactly("oxerr: no compiled catalogues found in \"base\" or \"appl\"\n") << 0 << none;
+
+    // Conventions every command keeps.
+    QTest::newRow("a --base folder that does not exist is a usage error")
+        << QStringList{"list", "--base", "nonexistent"} << none << none << Nothing
+        << exactly("oxerr list: --base nonexistent: no such directory (see 'oxerr help list')\n")
+        << 2 << none;
+    QTest::newRow("an --appl that is a file is a usage error")
+        << QStringList{"lookup", "--appl", "axis_errors.h", "0x300401"}
+        << QStringList{"axis_errors.h"} << none << Nothing
+        << exactly("oxerr lookup: --appl axis_errors.h: is a file, not a directory (see 'oxerr "
+                   "help lookup')\n")
+        << 2 << none;
+    QTest::newRow("lookup --format text prints the text as it is")
+        << QStringList{"lookup", "--format", "text", "0x300401", "0x85000020"} << installed << none
+        << exactly("Drive not ready\nProtocol fault: unexpected telegram\n") << Nothing << 0
+        << none;
+    QTest::newRow("lookup --format json is --json")
+        << QStringList{"lookup", "--format", "json", "0x300401"} << installed << none
+        << containing({"\"errorSymbol\": \"AXIS_ERR_DRIVE_NOT_READY\""}) << Nothing << 0 << none;
+    QTest::newRow("dump --json gives the full code beside the key")
+        << QStringList{"dump", "--json", "base/0x00300000.err"} << installed << none
+        << containing({"\"fullCode\": \"0x00300401\",\n", "\"key\": \"0x00000001\""}) << Nothing
+        << 0 << none;
+    QTest::newRow("decompile -o - writes the header to standard output")
+        << QStringList{"decompile", "-o", "-", "base/0x00300000.err"} << installed << none
+        << containing({"//**ModuleCode:0x00300000\n", "//**ErrEndErrorCodes\n"}) << Nothing << 0
+        << none;
+    QTest::newRow("decompile -o - takes one file")
+        << QStringList{"decompile", "-o", "-", "base/0x00300000.err", "base/0x00400000.err"}
+        << installed << none << Nothing
+        << exactly("oxerr decompile: -o - writes one header; 2 files are given (see 'oxerr help "
+                   "decompile')\n")
+        << 2 << none;
+    QTest::newRow("decompile -q prints no paths")
+        << QStringList{"decompile", "-q", "-o", "hdr", "base/0x00300000.err"} << installed << none
+        << Nothing << Nothing << 0 << QStringList{"hdr/axis_errors.h"};
+    QTest::newRow("-q is taken by every command")
+        << QStringList{"lookup", "-q", "0x300401"} << installed << none << exactly(AxisLookup)
+        << Nothing << 0 << none;
 }
 
 void TestOxErrTool::commandLine()
@@ -1394,6 +1463,120 @@ void TestOxErrTool::findingOptions()
     }
 }
 
+void TestOxErrTool::fixHeaders_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QStringList>("options");
+    // The header fix writes, byte for byte (null: none is written).
+    QTest::addColumn<QByteArray>("fixed");
+    QTest::addColumn<Expected>("err");
+    QTest::addColumn<int>("status");
+    // Lines that 'oxerr dump' of the fixed header shows.
+    QTest::addColumn<QStringList>("catalogue");
+
+    const QByteArray global = "//**ModuleCode:0x600000\r\n//**ErrBeginGlobalErrorCodes\r\n";
+    const QByteArray end = "//**ErrEndErrorCodes\r\n";
+    QTest::newRow("com_err table: decimal literals with a suffix in parentheses")
+        << QByteArray(global +
+                      "//**Text:Wrong magic number\r\n"
+                      "#define EXT2_ET_MAGIC_EXT2FS_FILSYS    (2133571329L)\r\n"
+                      "//**Text:Bad block list\r\n"
+                      "#define EXT2_ET_MAGIC_BADBLOCKS_LIST   (2133571330L) /* 2 */\r\n" +
+                      end + "#define ERROR_TABLE_BASE_ext2 (2133571328L)\r\n")
+        << QStringList()
+        << QByteArray(global +
+                      "//**Text:Wrong magic number\r\n"
+                      "#define EXT2_ET_MAGIC_EXT2FS_FILSYS    0x7F2BB701\r\n"
+                      "//**Text:Bad block list\r\n"
+                      "#define EXT2_ET_MAGIC_BADBLOCKS_LIST   0x7F2BB702 /* 2 */\r\n" +
+                      end + "#define ERROR_TABLE_BASE_ext2 (2133571328L)\r\n")
+        << containing({"oxerr fix: out/snippet.h: 2 fixes made\n"}) << 0
+        << QStringList{"0x7F2BB701 EXT2_ET_MAGIC_EXT2FS_FILSYS \"Wrong magic number\"",
+                       "0x7F2BB702 EXT2_ET_MAGIC_BADBLOCKS_LIST \"Bad block list\""};
+    QTest::newRow("winerror block: macro calls, casts, a C comment and an alias")
+        << QByteArray("//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
+                      "//**Text:Not implemented\n#define E_NOTIMPL _HRESULT_TYPEDEF_(0x80004001L)\n"
+                      "/* Unspecified\n * failures */\n"
+                      "//**Text:Unspecified failure\n#define E_FAIL ((HRESULT)0x80004005L)\n"
+                      "#define E_FAILED E_FAIL\n"
+                      "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY __MSABI_LONG(14)\n"
+                      "//**ErrEndErrorCodes")
+        << QStringList()
+        << QByteArray("//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
+                      "//**Text:Not implemented\n#define E_NOTIMPL 0x80004001\n"
+                      "// Unspecified\n // failures\n"
+                      "//**Text:Unspecified failure\n#define E_FAIL 0x80004005\n"
+                      "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY 0x0000000E\n"
+                      "//**ErrEndErrorCodes\n#define E_FAILED E_FAIL\n")
+        << containing({"oxerr fix: out/snippet.h: 6 fixes made\n"}) << 0
+        << QStringList{"0x80004001 E_NOTIMPL \"Not implemented\"",
+                       "0x80004005 E_FAIL \"Unspecified failure\"",
+                       "0x0000000E ERROR_OUTOFMEMORY \"Out of memory\""};
+    const QByteArray decimal = global + "//**Text:No child\r\n#define ECHILD 10\r\n" + end;
+    QTest::newRow("a decimal-looking value waits for the author's choice")
+        << decimal << QStringList() << decimal
+        << containing({"out/snippet.h:4:16: warning: value 10 of ECHILD",
+                       "0 fixes made, 1 decimal-looking value left (--values hex or --values "
+                       "decimal says which reading is meant)\n"})
+        << 0 << QStringList{"0x00000010 ECHILD \"No child\""};
+    QTest::newRow("--values hex keeps what is read now")
+        << decimal << QStringList{"--values", "hex"}
+        << QByteArray(global + "//**Text:No child\r\n#define ECHILD 0x10\r\n" + end)
+        << exactly("oxerr fix: out/snippet.h: 1 fix made\n") << 0
+        << QStringList{"0x00000010 ECHILD \"No child\""};
+    QTest::newRow("--values decimal takes what a C compiler reads")
+        << decimal << QStringList{"--values", "decimal"}
+        << QByteArray(global + "//**Text:No child\r\n#define ECHILD 0x0000000A\r\n" + end)
+        << exactly("oxerr fix: out/snippet.h: 1 fix made\n") << 0
+        << QStringList{"0x0000000A ECHILD \"No child\""};
+    QTest::newRow("what has no known fix is left and told")
+        << QByteArray(global + "//**Text:A\r\n#define E_A MAKE_HRESULT(1, 4, 2)\r\n" + end)
+        << QStringList{"-q"}
+        << QByteArray(global + "//**Text:A\r\n#define E_A MAKE_HRESULT(1, 4, 2)\r\n" + end)
+        << containing({"out/snippet.h:4:13: error: line is no valid define (a macro call "
+                       "'MAKE_HRESULT')"})
+        << 1 << QStringList();
+    QTest::newRow("--values takes hex or decimal")
+        << decimal << QStringList{"--values", "octal"} << QByteArray()
+        << exactly("oxerr fix: --values takes hex or decimal, not 'octal' (see 'oxerr help "
+                   "fix')\n")
+        << 2 << QStringList();
+}
+
+// fix writes a new header with the fixes that check names; compiled, it
+// gives the catalogue that the C header means.
+void TestOxErrTool::fixHeaders()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, fixed);
+    QFETCH(Expected, err);
+    QFETCH(int, status);
+    QFETCH(QStringList, catalogue);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("snippet.h")), header));
+    const Run run =
+        runTool(work.path(), QStringList{"fix", "-o", "out"} + options + QStringList{"snippet.h"});
+    QVERIFY2(matches(err, run.err), qPrintable(run.err));
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString());
+    // The header itself is never touched.
+    QCOMPARE(bytesOf(work.filePath(QStringLiteral("snippet.h"))), header);
+    if (fixed.isNull()) {
+        QVERIFY(!QFile::exists(work.filePath(QStringLiteral("out/snippet.h"))));
+        return;
+    }
+    QCOMPARE(bytesOf(work.filePath(QStringLiteral("out/snippet.h"))), fixed);
+    if (catalogue.isEmpty())
+        return;
+    const Run dump = runTool(work.path(), {"dump", "out/snippet.h"});
+    QCOMPARE(dump.status, 0);
+    for (const QString& entry : catalogue)
+        QVERIFY2(dump.out.contains(entry), qPrintable(dump.out));
+}
+
 void TestOxErrTool::inputs_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1443,6 +1626,12 @@ void TestOxErrTool::inputs_data()
         << exactly("out/0x00300000.err\n")
         << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0
         << QStringList{"out/0x00300000.err"};
+    QTest::newRow("dump a header whose lines end in CR alone")
+        << QStringList{"dump", "cr_line_ends.h"} << QStringList{"cr_line_ends.h", "cr_line_ends.h"}
+        << QByteArray() << Nothing
+        << containing({"cr_line_ends.h: error: the file has no '//**' marker line, so it is no "
+                       "annotated header"})
+        << 1 << none;
     QTest::newRow("dump a header named *.err")
         << QStringList{"dump", "axis.err"} << QStringList{"axis.err", "axis_errors.h"}
         << QByteArray()
@@ -1926,6 +2115,36 @@ void TestOxErrTool::dumpJsonAsQtWritesIt()
 
 // A file that cannot be written is reported against itself, with the
 // system's reason. A file-size limit of 0 makes every write fail.
+void TestOxErrTool::largeRegularHeader_data()
+{
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("check") << QStringLiteral("check");
+    QTest::newRow("compile") << QStringLiteral("compile");
+    QTest::newRow("dump") << QStringLiteral("dump");
+}
+
+// A regular header beyond 256 MiB is refused as a stream of that size is,
+// before any of it is parsed; the file is sparse, a marker line and holes.
+void TestOxErrTool::largeRegularHeader()
+{
+    QFETCH(QString, command);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QFile big(work.filePath(QStringLiteral("big.h")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    big.write("//**ModuleCode:0x00300000\n");
+    QVERIFY(big.resize((qint64(256) << 20) + 1));
+    big.close();
+    const Run run = runTool(work.path(), {command, QStringLiteral("big.h")});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.startsWith(QLatin1String("big.h: error: the input is larger than 256 MiB, far "
+                                              "beyond any header; nothing of it is read\n")),
+             qPrintable(run.err));
+    QCOMPARE(filesBelow(work.path()), QStringList{QStringLiteral("big.h")});
+}
+
 void TestOxErrTool::compileWriteFailure()
 {
 #ifndef Q_OS_UNIX

@@ -6,6 +6,8 @@
 // The case tables are written with plain string literals.
 #undef QT_NO_CAST_FROM_ASCII
 
+#include "oxerrtestsanitizers.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -20,14 +22,6 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define OXERR_INFLATES_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define OXERR_INFLATES_MEMORY 1
-#endif
 #endif
 
 namespace {
@@ -160,7 +154,7 @@ void TestOxErrToolResources::initTestCase()
 #ifndef Q_OS_LINUX
     QSKIP("the peak resident size of a child is read from Linux's wait4()");
 #endif
-#ifdef OXERR_INFLATES_MEMORY
+#ifdef OXERR_TEST_UNDER_SANITIZER
     QSKIP("a sanitizer's shadow memory and reservations hide what the tool itself uses");
 #endif
     QVERIFY(m_work.isValid());
@@ -249,6 +243,8 @@ void TestOxErrToolResources::unknownCodesReadTheInstallationOnce()
     QVERIFY(QFile::copy(m_work.filePath("small/0x00300000.err"), base + "/0x00300000.err"));
     QVERIFY(QFile::copy(m_work.filePath("small/0x00300000.err"), base + "/other.err"));
     QVERIFY(writeBytes(base + "/0x00400000.err", "damaged"));
+    // An empty "appl": a folder named on the command line must exist.
+    QVERIFY(QDir().mkpath(m_work.filePath("installed/appl")));
 
     // The opens of each file of base while the tool runs.
     const auto opens = [&](const QStringList& codes) {
@@ -257,8 +253,8 @@ void TestOxErrToolResources::unknownCodesReadTheInstallationOnce()
         if (watch < 0 ||
             ::inotify_add_watch(watch, QFile::encodeName(base).constData(), IN_OPEN) < 0)
             return result;
-        const Measured measured =
-            run(QStringList{"lookup", "--base", "installed/base", "--appl", "none"} + codes);
+        const Measured measured = run(
+            QStringList{"lookup", "--base", "installed/base", "--appl", "installed/appl"} + codes);
         result.insert("status", measured.status);
         alignas(struct inotify_event) char buffer[65536];
         for (;;) {

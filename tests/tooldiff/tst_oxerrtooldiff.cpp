@@ -252,6 +252,26 @@ QJsonValue parsedJson(const QString& text)
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(text);
 }
 
+// --check-compat ends with "oxerr diff: N incompatible and M compatible
+// changes", N the number of errors reported. The rows that state the line
+// keep it; the others are compared without it.
+QString withoutCompatSummary(const QString& err, const QString& expected,
+                             const QStringList& options)
+{
+    if (!options.contains(QStringLiteral("--check-compat")) ||
+        expected.contains(QLatin1String("oxerr diff: ")))
+        return err;
+    const int start = err.lastIndexOf(QLatin1String("oxerr diff: "));
+    if (start < 0)
+        return QStringLiteral("no summary line in: ") + err;
+    const int errors = err.left(start).count(QLatin1String(": error: "));
+    const QString summary = err.mid(start);
+    if (!summary.startsWith(QStringLiteral("oxerr diff: %1 incompatible and ").arg(errors)) ||
+        !summary.contains(QLatin1String(" compatible change")))
+        return QStringLiteral("wrong summary line in: ") + err;
+    return err.left(start);
+}
+
 QStringList errorTexts(const QString& err)
 {
     QStringList result;
@@ -342,6 +362,15 @@ void TestOxErrToolDiff::diff_data()
            "drive now, by axis before; a module code belongs to one component\n"
         << 1;
     const Catalogue claimed = headers({Axis, {"axis_copy.h", AxisHeader}});
+    const Catalogue renumbered =
+        headers({{"axis.h", axisEdited({{"ModuleCode:0x300000", "ModuleCode:0x500000"}})}});
+    QTest::newRow("module code changed, incompatible: one finding for its codes")
+        << axis << renumbered << compat << ""
+        << "new/axis.h:1: error: module of header axis moved from 0x00300000 to 0x00500000: its "
+           "3 codes change; logs and manuals that hold the old codes find no text for them (keep "
+           "the module code)\n"
+           "oxerr diff: 1 incompatible and 0 compatible changes\n"
+        << 1;
     QTest::newRow("module claimed twice")
         << axis << claimed << text
         << axisChanged + "  claimed by headers axis, axis_copy (before: axis) (incompatible)\n"
@@ -690,7 +719,7 @@ void TestOxErrToolDiff::diff()
                 QCOMPARE(parsedJson(run.out), parsedJson(out));
             else
                 QCOMPARE(run.out, out);
-            QCOMPARE(run.err, err);
+            QCOMPARE(withoutCompatSummary(run.err, err, options), err);
             reference = run;
             first = false;
             continue;
@@ -725,36 +754,45 @@ void TestOxErrToolDiff::unreadable_data()
     QTest::newRow("no such directory")
         << sides << QStringList{"old", "missing"}
         << "missing: error: no such directory (give a directory of compiled catalogues, of "
-           "headers, or of an installation with 'base' and 'appl')\n";
+           "headers, or of an installation with 'base' and 'appl')\n"
+           "oxerr diff: NEW (missing) could not be read; nothing is compared\n";
     QTest::newRow("a file for a directory")
-        << sides << QStringList{"old/axis.h", "new"}
-        << "old/axis.h: error: no such directory (give a directory of compiled catalogues, of "
-           "headers, or of an installation with 'base' and 'appl')\n";
+        << sides << QStringList{"old/axis.h", "new/axis.h"}
+        << "old/axis.h: error: is a file, not a directory (give a directory of compiled "
+           "catalogues, of headers, or of an installation with 'base' and 'appl')\n"
+           "new/axis.h: error: is a file, not a directory (give a directory of compiled "
+           "catalogues, of headers, or of an installation with 'base' and 'appl')\n"
+           "oxerr diff: OLD (old/axis.h) and NEW (new/axis.h) could not be read; nothing is "
+           "compared\n";
     // The list separator of the location variables: ':', on Windows ';'.
     const QString listed = QStringLiteral("new") + QDir::listSeparator() + QLatin1Char('2');
     QTest::newRow("a path that a location cannot hold")
         << (sides + QList<Header>{{listed + QStringLiteral("/base/0x00300000.err"), ""}})
         << QStringList{QStringLiteral("old"), listed}
         << QStringLiteral("%1: error: a path with '%2' cannot stand for a location of the "
-                          "database; give a link to the directory instead\n")
+                          "database; give a link to the directory instead\n"
+                          "oxerr diff: NEW (%1) could not be read; nothing is compared\n")
                .arg(listed, QDir::listSeparator());
     QTest::newRow("headers and compiled files together")
         << (sides + QList<Header>{{"new/0x00300000.err", ""}}) << QStringList{"old", "new"}
         << "new: error: holds both headers (*.h) and compiled catalogues (*.err); compare a "
-           "directory of one kind\n";
+           "directory of one kind\n"
+           "oxerr diff: NEW (new) could not be read; nothing is compared\n";
     QTest::newRow("header with an error")
         << QList<Header>{{"old/axis.h", AxisHeader},
                          {"new/axis.h", axisEdited({{"//**Text:Drive not ready\n", ""}})}}
         << QStringList{"old", "new"}
         << "new/axis.h:14:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' line "
            "before it: the block ends here; lines 15-16 of its block are ignored (1 define "
-           "dropped) [-Wmissing-text]\n";
+           "dropped) [-Wmissing-text]\n"
+           "oxerr diff: NEW (new) could not be read; nothing is compared\n";
     QTest::newRow("damaged compiled file")
         << QList<Header>{{"old/0x00300000.err", "not a catalogue"},
                          {"new/base/0x00300000.err", "not a catalogue either"}}
         << QStringList{"old", "new"}
         << "old/0x00300000.err: error: Failed to open file '0x00300000.err'!\n"
-           "new/base/0x00300000.err: error: Failed to open file '0x00300000.err'!\n";
+           "new/base/0x00300000.err: error: Failed to open file '0x00300000.err'!\n"
+           "oxerr diff: OLD (old) and NEW (new) could not be read; nothing is compared\n";
 }
 
 // Status 2, the reason, and no report: a half-read side would show what it

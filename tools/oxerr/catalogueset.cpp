@@ -9,6 +9,7 @@
 #include "header/oxerrheaderformat.h"
 #include "header/oxerrparseraccess.h"
 #include "model/oxerrcodelayout.h"
+#include "utility/oxerrregularfile.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -70,13 +71,13 @@ QStringList filesOf(const QDir& directory, const QString& pattern)
     return result;
 }
 
-// The lines of the module code marker and of the defines, so that messages
-// about a header can name the line. The parser files the last of repeated
-// values; so does this.
+} // namespace
+
+// The parser files the last of repeated values; so does this.
 void findHeaderLines(ModuleSource& source)
 {
-    QFile file(source.file);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!oxErrOpenRegularFile(file, source.file).opened)
         return;
     QTextStream stream(&file);
     QString line;
@@ -93,8 +94,6 @@ void findHeaderLines(ModuleSource& source)
     }
 }
 
-} // namespace
-
 CatalogueSet::CatalogueSet() = default;
 CatalogueSet::~CatalogueSet() = default;
 
@@ -103,9 +102,11 @@ bool CatalogueSet::read(const QString& path, Console& console)
     const QFileInfo info(path);
     if (!info.isDir()) {
         console.diagnostic(path, 0, QStringLiteral("error"),
-                           QStringLiteral("no such directory (give a directory of compiled "
-                                          "catalogues, of headers, or of an installation with "
-                                          "'base' and 'appl')"));
+                           QStringLiteral("%1 (give a directory of compiled catalogues, of "
+                                          "headers, or of an installation with 'base' and "
+                                          "'appl')")
+                               .arg(info.exists() ? QStringLiteral("is a file, not a directory")
+                                                  : QStringLiteral("no such directory")));
         return false;
     }
     m_scratch.reset(new QTemporaryDir);

@@ -43,6 +43,10 @@ struct ModuleSource
     }
 };
 
+/// Fills in the lines of the module code marker and of the defines of the
+/// header source.file, so that messages about it can name the line.
+void findHeaderLines(ModuleSource& source);
+
 /// A module of a catalogue set: every file that gives its module code, the
 /// one the database reads first, and that file's record.
 struct SetModule

@@ -47,7 +47,8 @@ struct Command
     QList<QCommandLineOption> options;
     /// Fewest positional arguments the command accepts.
     int minArguments = 0;
-    /// Name of the positional argument, for the message when one is missing.
+    /// Name of the positional argument, for the message when one is missing;
+    /// a command without one takes no positional argument.
     QString argumentName;
     /// Whether a lone negative number ("-42") is an argument, not an option.
     bool takesNegativeNumbers = false;
@@ -59,10 +60,15 @@ struct Command
 Command compileCommand();
 Command decompileCommand();
 Command checkCommand();
+Command fixCommand();
 Command dumpCommand();
 Command lookupCommand();
 Command listCommand();
 Command diffCommand();
+Command docCommand();
+Command annotateCommand();
+Command findCommand();
+Command tsCommand();
 
 /// Every command, in the order "oxerr --help" lists them.
 QList<Command> allCommands();

@@ -4,6 +4,7 @@
 #include "displaytext.h"
 #include "inputfile.h"
 #include "outputdirectory.h"
+#include "quietoption.h"
 #include "samecontent.h"
 
 #include "header/oxerrheaderwriter.h"
@@ -19,6 +20,8 @@
 #include <QtCore/QTextStream>
 
 #include <algorithm>
+
+#include <cstdio>
 
 namespace OxErrTool {
 namespace {
@@ -51,6 +54,9 @@ const QString ForceOption = QStringLiteral("force");
 struct Run
 {
     QString directory;
+    // "-o -": the one header goes to standard output.
+    bool toStandardOutput = false;
+    bool quiet = false;
     bool force = false;
     // The guard's date and time, one for the whole run.
     QDateTime at;
@@ -107,6 +113,25 @@ bool mayWrite(const OxErrModule& module, const QString& path, const QString& fil
     return false;
 }
 
+// The header as save() would write it, on standard output.
+bool writeToStandardOutput(const OxErrModule& module, const QString& file, const Run& run,
+                           Console& console)
+{
+    const QString lineBreak = OxErrHeaderWriter::findLineBreak(module);
+    if (!lineBreak.isNull()) {
+        console.diagnostic(file, 0, QStringLiteral("error"),
+                           QStringLiteral("%1 holds a line break, which no header line can "
+                                          "hold; nothing is written")
+                               .arg(lineBreak));
+        return false;
+    }
+    const QByteArray header = OxErrHeaderWriter::render(module, run.at);
+    console.out().flush();
+    return std::fwrite(header.constData(), 1, size_t(header.size()), stdout) ==
+               size_t(header.size()) &&
+           std::fflush(stdout) == 0;
+}
+
 bool decompile(const QString& file, Run& run, Console& console)
 {
     const QString error = QStringLiteral("error");
@@ -151,6 +176,8 @@ bool decompile(const QString& file, Run& run, Console& console)
     const QString fileName = baseName + QLatin1String(".h");
     const QString path = outputPath(run.directory, fileName);
     const OxErrModule& module = OxErrParserAccess::module(converter);
+    if (run.toStandardOutput)
+        return writeToStandardOutput(module, file, run, console);
     const QString shared = OxErrHeaderWriter::findSharedErrorBlock(module);
     if (!shared.isNull())
         console.diagnostic(file, 0, QStringLiteral("warning"),
@@ -170,7 +197,8 @@ bool decompile(const QString& file, Run& run, Console& console)
         return false;
     }
     run.written.insert(baseName, file);
-    console.out() << path << '\n';
+    if (!run.quiet)
+        console.out() << path << '\n';
     return true;
 }
 
@@ -186,7 +214,14 @@ Status run(const Invocation& invocation, Console& console)
     }
     Run run;
     run.force = invocation.options.isSet(ForceOption);
-    if (!guardTime(console, run.at) || !outputDirectory(invocation.options, console, run.directory))
+    run.toStandardOutput = writesToStandardOutput(invocation.options);
+    run.quiet = isQuiet(invocation.options);
+    if (run.toStandardOutput && invocation.arguments.size() > 1)
+        return console.usageError(QStringLiteral("decompile"),
+                                  QStringLiteral("-o - writes one header; %1 files are given")
+                                      .arg(invocation.arguments.size()));
+    if (!guardTime(console, run.at) ||
+        (!run.toStandardOutput && !outputDirectory(invocation.options, console, run.directory)))
         return InputError;
     Status status = Success;
     for (const QString& file : invocation.arguments) {
@@ -202,11 +237,12 @@ Command decompileCommand()
 {
     Command command;
     command.name = QStringLiteral("decompile");
-    command.syntax = QStringLiteral("[-o DIR] [--force] FILE.err...");
+    command.syntax = QStringLiteral("[-o DIR|-] [--force] [-q] FILE.err...");
     command.summary = QStringLiteral("Turn compiled catalogues back into error headers.");
     command.description = QStringLiteral(
         "Each file becomes DIR/NAME.h, where NAME is the base name of the header\n"
-        "it was compiled from; the path of every header written is printed. An\n"
+        "it was compiled from; the path of every header written is printed (not with\n"
+        "-q). '-o -' writes the one header to standard output. An\n"
         "existing header that differs is kept (it may be the hand-written source)\n"
         "unless --force is given. The guard line holds the date and time of the run,\n"
         "or those of SOURCE_DATE_EPOCH (seconds since 1970, UTC) where it is set. A\n"

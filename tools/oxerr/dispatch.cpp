@@ -1,5 +1,7 @@
 #include "command.h"
 #include "console.h"
+#include "locations.h"
+#include "quietoption.h"
 
 #include <oxerr/oxerrversion.h>
 
@@ -77,6 +79,19 @@ QStringList takeWarningOptions(QStringList& arguments)
     return taken;
 }
 
+// Every command takes -q; those that say more than their data honour it.
+QList<QCommandLineOption> optionsOf(const Command& command)
+{
+    QList<QCommandLineOption> options = command.options;
+    const bool hasQuiet =
+        std::any_of(options.begin(), options.end(), [](const QCommandLineOption& option) {
+            return option.names().contains(QStringLiteral("q"));
+        });
+    if (!hasQuiet)
+        options << quietOption();
+    return options;
+}
+
 QCommandLineOption helpOption()
 {
     return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
@@ -144,7 +159,7 @@ void writeCommandHelp(QTextStream& out, const Command& command)
     if (!command.description.isEmpty())
         out << '\n' << command.description << '\n';
     out << '\n';
-    writeOptions(out, command.options + QList<QCommandLineOption>{helpOption()});
+    writeOptions(out, optionsOf(command) + QList<QCommandLineOption>{helpOption()});
 }
 
 // The version and build lines of the library's version-identification text.
@@ -192,7 +207,7 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 {
     QCommandLineParser parser;
     const QCommandLineOption help = helpOption();
-    parser.addOptions(command.options);
+    parser.addOptions(optionsOf(command));
     parser.addOption(help);
     QStringList commandLine{QStringLiteral("oxerr")};
     QStringList given = arguments;
@@ -211,9 +226,13 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     if (positional.size() < command.minArguments)
         return console.usageError(command.name,
                                   QStringLiteral("missing %1").arg(command.argumentName));
-    if (command.minArguments == 0 && !positional.isEmpty())
+    // A command that names no argument takes none.
+    if (command.argumentName.isEmpty() && !positional.isEmpty())
         return console.usageError(
             command.name, QStringLiteral("unexpected argument '%1'").arg(positional.first()));
+    QString problem;
+    if (!checkLocationOptions(parser, problem))
+        return console.usageError(command.name, problem);
     return runStoppable(command, Invocation{parser, positional, warningOptions}, console);
 }
 
@@ -221,8 +240,9 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 
 QList<Command> allCommands()
 {
-    return {compileCommand(), decompileCommand(), checkCommand(), dumpCommand(),
-            lookupCommand(),  listCommand(),      diffCommand()};
+    return {compileCommand(), decompileCommand(), checkCommand(),    fixCommand(),
+            dumpCommand(),    lookupCommand(),    listCommand(),     findCommand(),
+            diffCommand(),    docCommand(),       annotateCommand(), tsCommand()};
 }
 
 Status run(const QStringList& commandLine, Console& console)

@@ -1,10 +1,12 @@
 #include "command.h"
 #include "console.h"
+#include "formatoption.h"
 #include "inputfile.h"
 #include "jsonoption.h"
 #include "jsonstream.h"
 #include "lint/headerdiagnosis.h"
 #include "output.h"
+#include "reference/coderowoutput.h"
 
 #include "header/oxerrparseraccess.h"
 
@@ -35,13 +37,21 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
     return diagnosis.opened && diagnosis.annotated();
 }
 
+const QStringList Formats{Format::Text, Format::Json, Format::Csv};
+
 Status run(const Invocation& invocation, Console& console)
 {
-    const bool json = wantsJson(invocation.options);
+    QString problem;
+    const QString format = chosenFormatOrJson(invocation.options, Formats, problem);
+    if (format.isNull())
+        return console.usageError(QStringLiteral("dump"), problem);
+    const bool json = format == Format::Json;
+    const bool csv = format == Format::Csv;
     Status status = Success;
     JsonStream modules(console.out());
     if (json)
         modules.beginArray();
+    QList<CodeRow> rows;
     bool first = true;
     for (const QString& file : invocation.arguments) {
         InputFile input(file);
@@ -55,6 +65,8 @@ Status run(const Invocation& invocation, Console& console)
         const OxErrModule& module = OxErrParserAccess::module(converter);
         if (json) {
             writeModuleJson(modules, input.displayName(), module);
+        } else if (csv) {
+            rows += codeRows(module);
         } else {
             if (!first)
                 console.out() << '\n';
@@ -64,6 +76,8 @@ Status run(const Invocation& invocation, Console& console)
     }
     if (json)
         modules.endArray();
+    else if (csv)
+        writeCodeRowsCsv(console.out(), rows);
     return status;
 }
 
@@ -73,15 +87,16 @@ Command dumpCommand()
 {
     Command command;
     command.name = QStringLiteral("dump");
-    command.syntax = QStringLiteral("[--json] FILE...");
+    command.syntax = QStringLiteral("[--json | --format FORMAT] FILE...");
     command.summary = QStringLiteral("Show the catalogue of headers or compiled catalogues.");
     command.description = QStringLiteral(
         "A FILE is read as a compiled catalogue or as a header as its content shows\n"
         "('-' reads a header from standard input). The listing shows the module's\n"
         "fields, then every sub-module in key order with its entries; --json writes an\n"
         "array with one object per file. Codes are written 0xXXXXXXXX; a null text is\n"
-        "null, an empty one \"\".");
-    command.options = {jsonOption()};
+        "null, an empty one \"\". --format csv writes one record per code of all the\n"
+        "files (code, signed code, module, sub-module, symbol, text), as RFC 4180 says.");
+    command.options = {jsonOption(), formatOption(Formats)};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("FILE");
     command.run = run;

@@ -1,4 +1,5 @@
 #include "formatoption.h"
+#include "jsonoption.h"
 
 #include <QtCore/QCommandLineParser>
 
@@ -28,6 +29,19 @@ QString chosenFormat(const QCommandLineParser& options, const QStringList& forma
     problem = QStringLiteral("unknown format '%1' (choose %2)")
                   .arg(format, formats.join(QStringLiteral(", ")));
     return QString();
+}
+
+QString chosenFormatOrJson(const QCommandLineParser& options, const QStringList& formats,
+                           QString& problem)
+{
+    const QString format = chosenFormat(options, formats, problem);
+    if (format.isNull() || !wantsJson(options))
+        return format;
+    if (options.isSet(FormatOption) && format != Format::Json) {
+        problem = QStringLiteral("--json and --format %1 ask for two forms; give one").arg(format);
+        return QString();
+    }
+    return Format::Json;
 }
 
 } // namespace OxErrTool

@@ -12,9 +12,11 @@ namespace OxErrTool {
 
 /// The names of the forms a command can write its data in.
 namespace Format {
+const QLatin1String Listing("listing");
 const QLatin1String Text("text");
 const QLatin1String Json("json");
 const QLatin1String Sarif("sarif");
+const QLatin1String Csv("csv");
 } // namespace Format
 
 /// --format FORMAT: the form in which a command writes its data on standard
@@ -25,6 +27,11 @@ QCommandLineOption formatOption(const QStringList& formats);
 /// A form outside formats gives a null string and says why in problem.
 QString chosenFormat(const QCommandLineParser& options, const QStringList& formats,
                      QString& problem);
+
+/// As chosenFormat, for a command that also takes --json (jsonOption): that
+/// is --format json, and the two given with different forms are a problem.
+QString chosenFormatOrJson(const QCommandLineParser& options, const QStringList& formats,
+                           QString& problem);
 
 } // namespace OxErrTool
 

@@ -1,5 +1,7 @@
 #include "inputfile.h"
 
+#include "utility/oxerrregularfile.h"
+
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QFileInfo>
@@ -20,6 +22,13 @@ const QString StandardInput = QStringLiteral("-");
 // Far beyond any real header; a stream without end stops here instead of
 // filling the memory.
 constexpr qint64 MaxStreamedBytes = qint64(256) << 20;
+
+QString tooLarge()
+{
+    return QStringLiteral("the input is larger than %1 MiB, far beyond any header; nothing of it "
+                          "is read")
+        .arg(MaxStreamedBytes >> 20);
+}
 
 } // namespace
 
@@ -69,9 +78,18 @@ bool openStandardInput(QFile& file)
 bool InputFile::open(QString& error)
 {
     if (m_regular) {
-        m_file.setFileName(m_argument);
-        if (!m_file.open(QIODevice::ReadOnly)) {
-            error = m_file.errorString();
+        // Opened without waiting: a FIFO renamed over the path since it was
+        // found a regular file is refused, not read.
+        const OxErrOpening opening = oxErrOpenRegularFile(m_file, m_argument);
+        if (!opening.opened) {
+            error = opening.reason;
+            return false;
+        }
+        // The same bound as for a stream: a sparse file of some GiB would
+        // otherwise be parsed in full.
+        if (m_file.size() > MaxStreamedBytes) {
+            error = tooLarge();
+            m_file.close();
             return false;
         }
         return true;
@@ -92,9 +110,7 @@ bool InputFile::open(QString& error)
         if (got == 0)
             break;
         if (content.size() + got > MaxStreamedBytes) {
-            error = QStringLiteral("the input is larger than %1 MiB, far beyond any header; "
-                                   "nothing of it is read")
-                        .arg(MaxStreamedBytes >> 20);
+            error = tooLarge();
             return false;
         }
         content.append(chunk, int(got));

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 
 namespace OxErrTool {
 namespace {
@@ -39,6 +40,25 @@ void applyLocationOptions(const QCommandLineParser& options)
 {
     overrideLocation(options, BaseOption, "OXHMI_LOCATION_BASE");
     overrideLocation(options, ApplOption, "OXHMI_LOCATION_APPL");
+}
+
+bool checkLocationOptions(const QCommandLineParser& options, QString& problem)
+{
+    for (const QString& option : {BaseOption, ApplOption}) {
+        if (!options.optionNames().contains(option))
+            continue;
+        for (const QString& directory : options.values(option)) {
+            if (!QFileInfo(directory).isDir()) {
+                problem = QStringLiteral("--%1 %2: %3")
+                              .arg(option, directory,
+                                   QFileInfo::exists(directory)
+                                       ? QStringLiteral("is a file, not a directory")
+                                       : QStringLiteral("no such directory"));
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace OxErrTool

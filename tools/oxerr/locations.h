@@ -18,6 +18,10 @@ QList<QCommandLineOption> locationOptions();
 /// location without an option keeps what the environment says.
 void applyLocationOptions(const QCommandLineParser& options);
 
+/// Whether every directory given with --base or --appl exists; else the
+/// problem, for a usage error. Options the command lacks are not asked.
+bool checkLocationOptions(const QCommandLineParser& options, QString& problem);
+
 } // namespace OxErrTool
 
 #endif // OXERR_TOOL_LOCATIONS_H

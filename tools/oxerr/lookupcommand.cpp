@@ -2,11 +2,15 @@
 #include "cataloguesearch.h"
 #include "command.h"
 #include "console.h"
+#include "formatoption.h"
 #include "hexcode.h"
 #include "inputfile.h"
 #include "jsonoption.h"
 #include "locations.h"
 #include "output.h"
+#include "translations/languageoption.h"
+
+#include "oxerrmoduletranslations.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -117,8 +121,33 @@ CodeAnswer ask(OxErrDataBase& database, AnswerOrigin& origin, quint32 code)
     return answer;
 }
 
+// The translations of what the database answered, where a translation file
+// beside the module's catalogue has them.
+void translate(OxErrModuleTranslations& translations, const QString& language, CodeAnswer& answer)
+{
+    const long value = OxErrCode::toLong(answer.code);
+    answer.language = language;
+    answer.translationFile = translations.translationFile(value);
+    answer.translatedModuleName = translations.translate(value, answer.moduleName);
+    answer.translatedSubModuleName = translations.translate(value, answer.subModuleName);
+    answer.translatedErrorText = translations.translate(value, answer.errorText);
+}
+
+const QStringList Formats{Format::Listing, Format::Text, Format::Json};
+
 Status run(const Invocation& invocation, Console& console)
 {
+    QString formatProblem;
+    const QString format = chosenFormat(invocation.options, Formats, formatProblem);
+    if (format.isNull())
+        return console.usageError(QStringLiteral("lookup"), formatProblem);
+    const QString language = invocation.options.value(QStringLiteral("language"));
+    QLocale locale;
+    QString problem;
+    if (!language.isNull() && !languageLocale(language, locale, problem))
+        return console.usageError(QStringLiteral("lookup"), problem);
+    OxErrModuleTranslations translations(locale);
+
     QList<quint32> codes;
     bool readable = true;
     for (const QString& argument : invocation.arguments) {
@@ -133,14 +162,17 @@ Status run(const Invocation& invocation, Console& console)
     }
     applyLocationOptions(invocation.options);
 
-    const bool json = wantsJson(invocation.options);
+    const bool json = wantsJson(invocation.options) || format == Format::Json;
+    const bool plainText = !json && format == Format::Text;
     OxErrDataBase database;
     AnswerOrigin origin;
     CatalogueSearch search;
     Status status = readable ? Success : InputError;
     QJsonArray answers;
     for (const quint32 code : qAsConst(codes)) {
-        const CodeAnswer answer = ask(database, origin, code);
+        CodeAnswer answer = ask(database, origin, code);
+        if (!language.isNull() && answer.isKnown())
+            translate(translations, language, answer);
         if (!answer.isKnown()) {
             status = InputError;
             const QString missing = answer.moduleName.isNull()
@@ -156,6 +188,12 @@ Status run(const Invocation& invocation, Console& console)
         }
         if (json)
             answers.append(answerJson(answer));
+        else if (plainText && answer.isKnown())
+            // The text as it is, translated where a translation was asked.
+            console.out() << (!answer.language.isNull() && !answer.translatedErrorText.isNull()
+                                  ? answer.translatedErrorText
+                                  : answer.errorText)
+                          << '\n';
         else if (answer.isKnown())
             writeAnswerListing(console.out(), answer);
     }
@@ -170,7 +208,8 @@ Command lookupCommand()
 {
     Command command;
     command.name = QStringLiteral("lookup");
-    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--json] CODE...");
+    command.syntax = QStringLiteral("[--base DIR]... [--appl DIR]... [--language LANG] [--json] "
+                                    "[--format FORMAT] CODE...");
     command.summary = QStringLiteral("Answer module, sub-module, symbol and text of error codes.");
     command.description = QStringLiteral(
         "A CODE is hexadecimal with 0x (0x80300401), decimal (3146753) or negative\n"
@@ -180,8 +219,21 @@ Command lookupCommand()
         "error database finds them; a code whose own sub-module has no entry is answered\n"
         "from the module's global sub-module. An unknown code is reported on standard\n"
         "error, with the file that was refused and why, or the directories searched, and\n"
-        "makes the exit status 1.");
-    command.options = locationOptions() + QList<QCommandLineOption>{jsonOption()};
+        "makes the exit status 1.\n"
+        "\n"
+        "With --language, each text is also shown translated, as the application's\n"
+        "OxErrTranslations answers it: from the Qt translation file\n"
+        "<TextFile>_<LANG>.qm (or its language's fallback) beside the module's\n"
+        "catalogue, in the module's TextContext; '(not translated)' where it has none.\n"
+        "\n"
+        "--format listing (the default) quotes texts with C escapes; --format text\n"
+        "prints only the text of each code, as it is (translated with --language);\n"
+        "--format json is --json.");
+    command.options =
+        locationOptions() +
+        QList<QCommandLineOption>{
+            languageOption(QStringLiteral("Show the texts also translated into LANG.")),
+            jsonOption(), formatOption(Formats)};
     command.minArguments = 1;
     command.argumentName = QStringLiteral("CODE");
     command.takesNegativeNumbers = true;

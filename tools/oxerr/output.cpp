@@ -65,6 +65,19 @@ QString quoted(const QString& text)
     return result + QLatin1Char('"');
 }
 
+namespace {
+
+// The 32-bit code that a log holds for an entry: module, sub-module and
+// error key, or the key itself where the database keys by the whole code.
+quint32 fullCode(const OxErrModule& module, quint32 subModuleKey, quint32 key)
+{
+    if (OxErrCode::isWholeCodeKey(key))
+        return key;
+    return OxErrCode::moduleCode(OxErrCode::bits(module.moduleCode)) | subModuleKey | key;
+}
+
+} // namespace
+
 void writeModuleJson(JsonStream& json, const QString& file, const OxErrModule& module)
 {
     // Members in the order of their names, as QJsonObject keeps them.
@@ -90,6 +103,8 @@ void writeModuleJson(JsonStream& json, const QString& file, const OxErrModule& m
             json.beginObject();
             json.name(QLatin1String("code"));
             json.text(codeOf(entry->code));
+            json.name(QLatin1String("fullCode"));
+            json.text(hexCode(fullCode(module, sub.key(), entry.key())));
             json.name(QLatin1String("key"));
             json.text(hexCode(entry.key()));
             json.name(QLatin1String("symbol"));
@@ -135,7 +150,7 @@ void writeModuleListing(QTextStream& out, const QString& file, const OxErrModule
 
 QJsonObject answerJson(const CodeAnswer& answer)
 {
-    return QJsonObject{
+    QJsonObject object{
         {QStringLiteral("code"), hexCode(answer.code)},
         {QStringLiteral("known"), answer.isKnown()},
         {QStringLiteral("moduleCode"), hexCode(OxErrCode::moduleCode(answer.code))},
@@ -146,6 +161,15 @@ QJsonObject answerJson(const CodeAnswer& answer)
         {QStringLiteral("errorSymbol"), jsonText(answer.errorSymbol)},
         {QStringLiteral("errorText"), jsonText(answer.errorText)},
         {QStringLiteral("fromGlobalSubModule"), answer.fromGlobalSubModule}};
+    if (!answer.language.isNull())
+        object.insert(
+            QStringLiteral("translation"),
+            QJsonObject{{QStringLiteral("language"), answer.language},
+                        {QStringLiteral("file"), jsonText(answer.translationFile)},
+                        {QStringLiteral("moduleName"), jsonText(answer.translatedModuleName)},
+                        {QStringLiteral("subModuleName"), jsonText(answer.translatedSubModuleName)},
+                        {QStringLiteral("errorText"), jsonText(answer.translatedErrorText)}});
+    return object;
 }
 
 void writeAnswerListing(QTextStream& out, const CodeAnswer& answer)
@@ -159,6 +183,20 @@ void writeAnswerListing(QTextStream& out, const CodeAnswer& answer)
     if (answer.fromGlobalSubModule)
         out << " (from the global sub-module)";
     out << '\n';
+    if (answer.language.isNull())
+        return;
+    // The translations beside the source texts, under the same headings.
+    const auto translation = [&](const char* heading, const QString& source,
+                                 const QString& translated) {
+        if (source.isEmpty())
+            return;
+        out << "  " << QString::fromLatin1(heading).leftJustified(12) << answer.language << ' '
+            << (translated.isNull() ? QStringLiteral("(not translated)") : quoted(translated))
+            << '\n';
+    };
+    translation("module", answer.moduleName, answer.translatedModuleName);
+    translation("sub-module", answer.subModuleName, answer.translatedSubModuleName);
+    translation("error", answer.errorText, answer.translatedErrorText);
 }
 
 QJsonArray moduleListJson(const OxErrMap& modules)

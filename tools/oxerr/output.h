@@ -44,6 +44,14 @@ struct CodeAnswer
     QString errorText;
     /// The entry came from the global sub-module, not from the code's own.
     bool fromGlobalSubModule = false;
+    /// With a language asked for: its name, the translations of the three
+    /// names and texts above (null where there is none) and the translation
+    /// file they come from (null when none was found).
+    QString language;
+    QString translatedModuleName;
+    QString translatedSubModuleName;
+    QString translatedErrorText;
+    QString translationFile;
 
     /// Whether the database has an entry for the code.
     bool isKnown() const { return !errorSymbol.isNull() || !errorText.isNull(); }

@@ -15,7 +15,8 @@ namespace OxErrTool {
 /// stream of default settings. What is written is compared as it comes,
 /// never kept whole; the file is read only as far as it agrees, and never
 /// beyond the written size, so a huge file costs no more than the text.
-/// False also when the file cannot be read.
+/// False also when the file cannot be read or is no regular file (it is
+/// opened without waiting, so a FIFO put there meanwhile does not block).
 bool holdsSameContent(const QString& path, const std::function<void(QTextStream&)>& write);
 
 } // namespace OxErrTool

@@ -139,6 +139,8 @@ ModuleDifference compareModule(quint32 moduleCode, const SetModule* before, cons
             }
         }
     }
+    if (after && !after->sources.isEmpty())
+        d.moduleLocation = after->sources.first().moduleLocation();
     d.subModules = compareSubModules(before, after);
     return d;
 }
@@ -188,9 +190,31 @@ int CatalogueDifference::incompatibleCount() const
 {
     int count = 0;
     for (const ModuleDifference& module : modules) {
+        if (module.renumberedFrom != 0) {
+            ++count;
+            continue;
+        }
+        if (module.renumberedTo != 0)
+            continue;
         count += module.incompatible ? 1 : 0;
         count += int(std::count_if(module.codes.begin(), module.codes.end(),
                                    [](const CodeDifference& d) { return d.incompatible; }));
+    }
+    return count;
+}
+
+int CatalogueDifference::compatibleCount() const
+{
+    int count = 0;
+    for (const ModuleDifference& module : modules) {
+        if (module.renumberedFrom != 0 || module.renumberedTo != 0)
+            continue;
+        const bool itself =
+            module.kind != ModuleDifference::Changed || module.nameChanged || module.claimsChanged;
+        count += itself && !module.incompatible ? 1 : 0;
+        count += module.subModules.size();
+        count += int(std::count_if(module.codes.begin(), module.codes.end(),
+                                   [](const CodeDifference& d) { return !d.incompatible; }));
     }
     return count;
 }
@@ -234,6 +258,20 @@ CatalogueDifference compareCatalogues(const CatalogueSet& before, const Catalogu
         if (module == modules.end())
             module = modules.insert(moduleCode, compareModule(moduleCode, nullptr, nullptr));
         module->codes << d;
+    }
+
+    // A header that gives another module code now: its module moved.
+    for (ModuleDifference& gone : modules) {
+        if (gone.kind != ModuleDifference::Removed || gone.oldHeaders.isEmpty())
+            continue;
+        for (ModuleDifference& added : modules) {
+            if (added.kind == ModuleDifference::Added && added.renumberedFrom == 0 &&
+                added.newHeaders.value(0) == gone.oldHeaders.first()) {
+                gone.renumberedTo = added.moduleCode;
+                added.renumberedFrom = gone.moduleCode;
+                break;
+            }
+        }
     }
 
     CatalogueDifference result;

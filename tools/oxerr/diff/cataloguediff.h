@@ -87,6 +87,13 @@ struct ModuleDifference
     /// where it gives the module code.
     QString claimingHeader;
     SourceLocation claimLocation;
+    /// Where the module code is given now (headers only).
+    SourceLocation moduleLocation;
+    /// The module's header gives another module code now: the module it
+    /// moved to (on the removed one) or from (on the added one). Its codes'
+    /// changes follow from the move.
+    quint32 renumberedTo = 0;
+    quint32 renumberedFrom = 0;
     /// In ascending order of key.
     QList<SubModuleDifference> subModules;
     /// In ascending order of code.
@@ -102,7 +109,10 @@ struct CatalogueDifference
     QList<ModuleDifference> modules;
 
     bool isEmpty() const { return modules.isEmpty(); }
+    /// A module that moved to another module code counts once, its codes'
+    /// changes not at all.
     int incompatibleCount() const;
+    int compatibleCount() const;
 };
 
 /// Every difference between the catalogues of two sets, modules, sub-modules

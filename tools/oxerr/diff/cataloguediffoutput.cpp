@@ -8,6 +8,8 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QTextStream>
 
+#include <algorithm>
+
 namespace OxErrTool {
 namespace {
 
@@ -270,6 +272,27 @@ QJsonObject differenceJson(const CatalogueDifference& difference)
 void reportIncompatibleChanges(Console& console, const CatalogueDifference& difference)
 {
     for (const ModuleDifference& module : difference.modules) {
+        // One finding for a module that moved: its codes change with it.
+        if (module.renumberedTo != 0)
+            continue;
+        if (module.renumberedFrom != 0) {
+            int codes = 0;
+            for (const ModuleDifference& gone : difference.modules) {
+                if (gone.moduleCode == module.renumberedFrom)
+                    codes = int(std::count_if(
+                        gone.codes.begin(), gone.codes.end(),
+                        [](const CodeDifference& d) { return d.kind == CodeDifference::Removed; }));
+            }
+            reportError(console, module.moduleLocation,
+                        QStringLiteral("module of header %1 moved from %2 to %3: its %4 code%5 "
+                                       "change; logs and manuals that hold the old codes find no "
+                                       "text for them (keep the module code)")
+                            .arg(module.newHeaders.value(0), hexCode(module.renumberedFrom),
+                                 hexCode(module.moduleCode))
+                            .arg(codes)
+                            .arg(codes == 1 ? QString() : QStringLiteral("s")));
+            continue;
+        }
         if (module.incompatible) {
             const QString code = hexCode(module.moduleCode);
             if (module.moved)

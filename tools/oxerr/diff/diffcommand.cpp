@@ -5,6 +5,7 @@
 #include "console.h"
 #include "jsonoption.h"
 #include "output.h"
+#include "quietoption.h"
 
 #include <QtCore/QCommandLineParser>
 
@@ -25,8 +26,17 @@ Status run(const Invocation& invocation, Console& console)
     const bool readAfter = after.read(invocation.arguments.at(1), console);
     // A comparison with a side half read would report what is unreadable as
     // removed or added.
-    if (!readBefore || !readAfter)
+    if (!readBefore || !readAfter) {
+        QStringList sides;
+        if (!readBefore)
+            sides << QStringLiteral("OLD (%1)").arg(invocation.arguments.at(0));
+        if (!readAfter)
+            sides << QStringLiteral("NEW (%1)").arg(invocation.arguments.at(1));
+        console.commandMessage(QStringLiteral("diff"),
+                               QStringLiteral("%1 could not be read; nothing is compared")
+                                   .arg(sides.join(QStringLiteral(" and "))));
         return UsageError;
+    }
 
     const CatalogueDifference difference = compareCatalogues(before, after);
     const bool json = wantsJson(invocation.options);
@@ -37,7 +47,15 @@ Status run(const Invocation& invocation, Console& console)
         writeDifferenceListing(console.out(), difference);
     if (checkCompat) {
         reportIncompatibleChanges(console, difference);
-        return difference.incompatibleCount() > 0 ? InputError : Success;
+        const int incompatible = difference.incompatibleCount();
+        const int compatible = difference.compatibleCount();
+        if (!isQuiet(invocation.options))
+            console.commandMessage(QStringLiteral("diff"),
+                                   QStringLiteral("%1 incompatible and %2 compatible change%3")
+                                       .arg(incompatible)
+                                       .arg(compatible)
+                                       .arg(compatible == 1 ? QString() : QStringLiteral("s")));
+        return incompatible > 0 ? InputError : Success;
     }
     return difference.isEmpty() ? Success : InputError;
 }
@@ -48,7 +66,7 @@ Command diffCommand()
 {
     Command command;
     command.name = QStringLiteral("diff");
-    command.syntax = QStringLiteral("[--json] [--check-compat] OLD NEW");
+    command.syntax = QStringLiteral("[--json] [--check-compat] [-q] OLD NEW");
     command.summary = QStringLiteral("Show what changed between two releases of the catalogues.");
     command.description = QStringLiteral(
         "OLD and NEW are each a directory of compiled catalogues (*.err), a directory\n"
@@ -61,11 +79,16 @@ Command diffCommand()
         "1: differences, 2: wrong usage or an input that cannot be read.\n"
         "--check-compat reports only what breaks the codes in existing logs (a removed\n"
         "code, a changed symbol, a module code claimed by another header) as\n"
-        "FILE:LINE: error: and exits with 1 only for those.");
+        "FILE:LINE: error: and exits with 1 only for those, then one line with the\n"
+        "number of incompatible and compatible changes (not with -q). A header that\n"
+        "gives another module code is one finding at its ModuleCode marker, its codes'\n"
+        "removals folded under it. A side that cannot be read is told, then one line\n"
+        "that says so.");
     command.options = {
         jsonOption(),
         QCommandLineOption(CheckCompatOption, QStringLiteral("Fail only on incompatible changes, "
-                                                             "reported as errors."))};
+                                                             "reported as errors.")),
+        quietOption()};
     command.minArguments = 2;
     command.argumentName = QStringLiteral("OLD and NEW");
     command.run = run;

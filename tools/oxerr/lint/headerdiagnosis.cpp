@@ -7,6 +7,7 @@
 
 #include <oxerr/oxerrheaderfileparser.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QHash>
 #include <QtCore/QPair>
 
@@ -152,20 +153,17 @@ void HeaderDiagnosis::report(Console& console, const QString& file, bool showWar
     report(console, file, options);
 }
 
-HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser)
+namespace {
+
+HeaderDiagnosis diagnoseDevice(QIODevice& device, const QString& name,
+                               OxErrHeaderFileParser& parser)
 {
     HeaderDiagnosis result;
-    QString reason;
-    if (!input.open(reason)) {
-        result.diagnostics.append(Diagnostic{Diagnostic::Error, 0, reason});
-        return result;
-    }
     result.opened = true;
     HeaderLinter linter;
     // The linter words the parser's failures itself, at their lines.
     QString parserMessage;
-    result.parsed = OxErrParserAccess::parseHeader(parser, input.device(), input.parseName(),
-                                                   &linter, parserMessage);
+    result.parsed = OxErrParserAccess::parseHeader(parser, device, name, &linter, parserMessage);
     linter.finish(result.parsed, parser.isValid());
     result.diagnostics = linter.diagnostics();
     // The one stop that no line explains.
@@ -174,8 +172,8 @@ HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser)
             Diagnostic{Diagnostic::Error, 0,
                        QStringLiteral("not enough memory to read the header; reading stopped"),
                        QStringLiteral("memory")});
-    if (input.device().seek(0))
-        result.content = input.device().readAll();
+    if (device.seek(0))
+        result.content = device.readAll();
     setColumns(result.diagnostics, result.content);
 
     std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),
@@ -186,6 +184,28 @@ HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser)
                          return order(a.line) < order(b.line);
                      });
     return result;
+}
+
+} // namespace
+
+HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser)
+{
+    QString reason;
+    if (!input.open(reason)) {
+        HeaderDiagnosis result;
+        result.diagnostics.append(Diagnostic{Diagnostic::Error, 0, reason});
+        return result;
+    }
+    return diagnoseDevice(input.device(), input.parseName(), parser);
+}
+
+HeaderDiagnosis diagnoseHeaderText(const QByteArray& content, const QString& name,
+                                   OxErrHeaderFileParser& parser)
+{
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return diagnoseDevice(buffer, name, parser);
 }
 
 } // namespace OxErrTool

@@ -50,6 +50,10 @@ QString findingText(const Diagnostic& finding, const FindingOptions& options);
 /// of its lines on the way.
 HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser);
 
+/// The same for a header held in memory, named name.
+HeaderDiagnosis diagnoseHeaderText(const QByteArray& content, const QString& name,
+                                   OxErrHeaderFileParser& parser);
+
 /// The lines of a header as the parser counts them, each without its line
 /// break.
 QList<QByteArray> headerLines(const QByteArray& content);

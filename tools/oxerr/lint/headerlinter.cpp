@@ -907,7 +907,11 @@ void HeaderLinter::checkErrorValues()
                                    "%1 of module %2")
                         .arg(hexCode(ownSubModule), hexCode(ownModule));
         }
-        warning(filed.line, "field-bits", text);
+        // Headers of whole 32-bit codes have this on every define.
+        Diagnostic& found = warning(filed.line, "field-bits", text);
+        found.groupLine = int(filed.subModuleKey >> 10) + 1;
+        found.cause = QStringLiteral("error values of this sub-module have bits outside the "
+                                     "error-key field");
     }
 }
 

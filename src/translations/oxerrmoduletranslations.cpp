@@ -1,0 +1,66 @@
+#include "oxerrmoduletranslations.h"
+
+#include "oxerrcataloguelocation.h"
+
+#include "header/oxerrparseraccess.h"
+#include "model/oxerrcodelayout.h"
+
+#include <oxerr/oxerrheaderfileparser.h>
+
+#include <QtCore/QFileInfo>
+
+OxErrModuleTranslations::OxErrModuleTranslations(const QLocale& locale) : m_locale(locale) {}
+
+QString OxErrModuleTranslations::translate(long code, const QString& source)
+{
+    if (source.isEmpty())
+        return QString();
+    const Module* module = moduleOf(OxErrCode::moduleCode(OxErrCode::bits(code)));
+    if (!module || !module->translator)
+        return QString();
+    return module->translator->translate(module->context, source);
+}
+
+QString OxErrModuleTranslations::translationFile(long code)
+{
+    const Module* module = moduleOf(OxErrCode::moduleCode(OxErrCode::bits(code)));
+    return module && module->translator ? module->translator->filePath() : QString();
+}
+
+const OxErrModuleTranslations::Module* OxErrModuleTranslations::moduleOf(quint32 moduleCode)
+{
+    const auto kept = m_modules.find(moduleCode);
+    if (kept != m_modules.end())
+        return &kept->second;
+
+    // The database keeps no TextFile or TextContext: the catalogue it answers
+    // from is read once more, through the converter, as the database finds it.
+    const QString path = oxErrInstalledCataloguePath(moduleCode);
+    if (path.isNull())
+        return nullptr;
+    OxErrHeaderFileParser parser;
+    QString message;
+    if (!parser.parseBinaryFile(path, message))
+        return nullptr;
+    const OxErrModule& record = OxErrParserAccess::module(parser);
+    Module module;
+    module.context = record.textContext;
+    if (!record.textContext.isEmpty())
+        module.translator = translatorOf(record.textFile, QFileInfo(path).absolutePath());
+    return &m_modules.emplace(moduleCode, std::move(module)).first->second;
+}
+
+std::shared_ptr<const OxErrTextFileTranslator>
+OxErrModuleTranslations::translatorOf(const QString& textFile, const QString& directory)
+{
+    const QString key = directory + QLatin1Char('/') + textFile;
+    const auto kept = m_translators.find(key);
+    if (kept != m_translators.end())
+        return kept->second;
+    auto translator = std::make_shared<OxErrTextFileTranslator>();
+    std::shared_ptr<const OxErrTextFileTranslator> result;
+    if (translator->load(m_locale, textFile, directory))
+        result = std::move(translator);
+    m_translators.emplace(key, result);
+    return result;
+}

@@ -1,0 +1,129 @@
+#include "headerfixer.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <algorithm>
+
+namespace OxErrTool {
+namespace {
+
+struct Line
+{
+    QByteArray text;
+    // The line break after it as it was: "\n", "\r\n" or none at the end.
+    QByteArray end;
+};
+
+QList<Line> splitLines(const QByteArray& content)
+{
+    QList<Line> lines;
+    int from = 0;
+    while (from < content.size()) {
+        const int newline = content.indexOf('\n', from);
+        Line line;
+        if (newline < 0) {
+            line.text = content.mid(from);
+            from = content.size();
+        } else {
+            line.text = content.mid(from, newline - from);
+            line.end = "\n";
+            from = newline + 1;
+        }
+        if (line.text.endsWith('\r')) {
+            line.text.chop(1);
+            line.end.prepend('\r');
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+struct Replacement
+{
+    int start;
+    int length;
+    QString text;
+};
+
+} // namespace
+
+FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findings,
+                      ValueReading reading)
+{
+    FixedHeader result;
+    QList<Line> lines = splitLines(content);
+    QMap<int, QList<Replacement>> replacements;
+    // Line to move (0-based) to the line it goes after (0-based), in order.
+    QMap<int, QList<int>> movedAfter;
+    QList<int> moved;
+    for (const Diagnostic& d : findings) {
+        if (d.fix.action == Fix::None || d.line <= 0 || d.line > lines.size())
+            continue;
+        if (d.fix.action == Fix::MoveAfter) {
+            if (d.fix.target <= 0 || d.fix.target > lines.size() || moved.contains(d.line - 1)) {
+                ++result.skipped;
+                continue;
+            }
+            movedAfter[d.fix.target - 1] << d.line - 1;
+            moved << d.line - 1;
+            ++result.made;
+            continue;
+        }
+        QString text = d.fix.replacement;
+        if (d.fix.needsChoice()) {
+            if (reading == ValueReading::Unchosen) {
+                ++result.unchosen;
+                continue;
+            }
+            if (reading == ValueReading::Hexadecimal)
+                text = d.fix.hexReplacement;
+        }
+        replacements[d.line - 1] << Replacement{d.fix.start, d.fix.length, text};
+    }
+    for (auto it = replacements.begin(); it != replacements.end(); ++it) {
+        Line& line = lines[it.key()];
+        QString text = QString::fromUtf8(line.text);
+        // Only a line that reads back to its bytes is changed in characters.
+        if (text.toUtf8() != line.text) {
+            result.skipped += it->size();
+            continue;
+        }
+        int leading = 0;
+        while (leading < text.size() && text.at(leading).isSpace())
+            ++leading;
+        QList<Replacement>& list = *it;
+        std::sort(list.begin(), list.end(),
+                  [](const Replacement& a, const Replacement& b) { return a.start > b.start; });
+        int limit = text.size();
+        for (const Replacement& r : qAsConst(list)) {
+            const int at = leading + r.start;
+            if (at + r.length > limit || at < 0) {
+                ++result.skipped;
+                continue;
+            }
+            text.replace(at, r.length, r.text);
+            limit = at;
+            ++result.made;
+        }
+        line.text = text.toUtf8();
+    }
+    QByteArray out;
+    out.reserve(content.size() + 64);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (moved.contains(i))
+            continue;
+        const QList<int> after = movedAfter.value(i);
+        const QByteArray& end = lines.at(i).end;
+        out += lines.at(i).text + (end.isEmpty() && !after.isEmpty() ? QByteArray("\n") : end);
+        for (int index : after) {
+            const Line& line = lines.at(index);
+            // A last line without a break gets one where it moves up.
+            out += line.text + (line.end.isEmpty() ? QByteArray("\n") : line.end);
+        }
+    }
+    result.content = out;
+    return result;
+}
+
+} // namespace OxErrTool

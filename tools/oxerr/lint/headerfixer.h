@@ -1,0 +1,37 @@
+#ifndef OXERR_TOOL_HEADERFIXER_H
+#define OXERR_TOOL_HEADERFIXER_H
+
+#include "diagnostic.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+
+namespace OxErrTool {
+
+/// Which reading of a decimal-looking value the author means.
+enum class ValueReading
+{
+    Unchosen,
+    Hexadecimal,
+    Decimal
+};
+
+/// A header with the fixes of its findings made.
+struct FixedHeader
+{
+    QByteArray content;
+    int made = 0;
+    /// Fixes of decimal-looking values left for want of a chosen reading.
+    int unchosen = 0;
+    /// Fixes left since their line is no valid UTF-8 or another fix changed it.
+    int skipped = 0;
+};
+
+/// Makes in content every fix the findings know; every other byte stays as
+/// it was, line breaks included.
+FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findings,
+                      ValueReading reading);
+
+} // namespace OxErrTool
+
+#endif // OXERR_TOOL_HEADERFIXER_H

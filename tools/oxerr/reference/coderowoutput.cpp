@@ -1,0 +1,47 @@
+#include "coderowoutput.h"
+
+#include "csvrecord.h"
+#include "hexcode.h"
+#include "output.h"
+
+#include "model/oxerrcodelayout.h"
+
+#include <QtCore/QJsonObject>
+#include <QtCore/QTextStream>
+
+namespace OxErrTool {
+
+void writeCodeRowsCsv(QTextStream& out, const QList<CodeRow>& rows)
+{
+    out << csvRecord({QStringLiteral("code"), QStringLiteral("signed"), QStringLiteral("module"),
+                      QStringLiteral("sub-module"), QStringLiteral("symbol"),
+                      QStringLiteral("text")});
+    for (const CodeRow& row : rows)
+        out << csvRecord({hexCode(row.code), QString::number(qint32(row.code)), row.moduleName,
+                          row.subModuleName, row.symbol, row.text});
+}
+
+void writeCodeRowList(QTextStream& out, const QList<CodeRow>& rows)
+{
+    for (const CodeRow& row : rows)
+        out << hexCode(row.code) << ' ' << symbolText(row.symbol) << ' ' << quoted(row.text)
+            << '\n';
+}
+
+QJsonArray codeRowsJson(const QList<CodeRow>& rows)
+{
+    QJsonArray result;
+    for (const CodeRow& row : rows)
+        result.append(
+            QJsonObject{{QStringLiteral("code"), hexCode(row.code)},
+                        {QStringLiteral("moduleCode"), hexCode(OxErrCode::moduleCode(row.code))},
+                        {QStringLiteral("moduleName"), jsonText(row.moduleName)},
+                        {QStringLiteral("subModuleKey"), hexCode(row.subModuleKey)},
+                        {QStringLiteral("subModuleName"), jsonText(row.subModuleName)},
+                        {QStringLiteral("subModuleSymbol"), jsonText(row.subModuleSymbol)},
+                        {QStringLiteral("errorSymbol"), jsonText(row.symbol)},
+                        {QStringLiteral("errorText"), jsonText(row.text)}});
+    return result;
+}
+
+} // namespace OxErrTool

@@ -1,0 +1,30 @@
+#include "csvrecord.h"
+
+namespace OxErrTool {
+namespace {
+
+QString csvField(const QString& field)
+{
+    const bool needsQuotes = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                             field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
+    if (!needsQuotes)
+        return field;
+    QString result = field;
+    result.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + result + QLatin1Char('"');
+}
+
+} // namespace
+
+QString csvRecord(const QStringList& fields)
+{
+    QString record;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            record += QLatin1Char(',');
+        record += csvField(fields.at(i));
+    }
+    return record + QLatin1String("\r\n");
+}
+
+} // namespace OxErrTool

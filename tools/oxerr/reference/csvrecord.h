@@ -1,0 +1,16 @@
+#ifndef OXERR_TOOL_CSVRECORD_H
+#define OXERR_TOOL_CSVRECORD_H
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace OxErrTool {
+
+/// One record of a CSV file as RFC 4180 writes it: the fields separated by
+/// commas, a field with a comma, a double quote, CR or LF in double quotes
+/// (its quotes doubled), the record ended by CRLF. A null field is empty.
+QString csvRecord(const QStringList& fields);
+
+} // namespace OxErrTool
+
+#endif // OXERR_TOOL_CSVRECORD_H

@@ -1,0 +1,33 @@
+#include "languageoption.h"
+
+#include <algorithm>
+
+namespace OxErrTool {
+
+QCommandLineOption languageOption(const QString& what)
+{
+    return QCommandLineOption(QStringLiteral("language"), what, QStringLiteral("LANG"));
+}
+
+bool languageLocale(const QString& language, QLocale& locale, QString& problem)
+{
+    // QLocale takes "de", "de_AT" and "de-AT" and answers the C locale for a
+    // name it does not know; a name is also a part of file names here.
+    const bool wellFormed =
+        !language.isEmpty() && std::all_of(language.begin(), language.end(), [](QChar c) {
+            return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                   (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                   (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') ||
+                   c == QLatin1Char('-');
+        });
+    locale = QLocale(language);
+    if (!wellFormed || locale.language() == QLocale::C) {
+        problem = QStringLiteral("unknown language '%1' (write a language as Qt names it: de, "
+                                 "de_AT, pt_BR)")
+                      .arg(language);
+        return false;
+    }
+    return true;
+}
+
+} // namespace OxErrTool
