@@ -242,7 +242,13 @@ step_windows() {
             >/dev/null 2>&1
     done
     echo "== build $dir"
-    local dlls=$PWD/$dir/src:$PWD/$dir/src/translations:$PWD/$dir/platform/oxhmiutilities:$qt/bin
+    # The folders the project's DLLs are built in (the libraries below src/
+    # and platform/), then Qt's.
+    local dlls="" sub
+    for sub in src src/*/ platform/*/; do
+        dlls+=$PWD/$dir/${sub%/}:
+    done
+    dlls+=$qt/bin
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_WINDOWS_QT="$qt" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$dlls"
