@@ -47,6 +47,8 @@ set(OXERR_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
 # The changelog is shared by all packages; its latest entry must be the
 # version that is packaged.
 set(_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${OXERR_DEBIAN_DIR}/changelog)
 file(STRINGS ${OXERR_DEBIAN_DIR}/changelog _entry LIMIT_COUNT 1)
 if(NOT _entry MATCHES "^oxerr \\(${_version}-${CPACK_DEBIAN_PACKAGE_RELEASE}\\) ")
     message(FATAL_ERROR "cmake/debian/changelog: its latest entry (${_entry}) is not for the "
