@@ -1265,9 +1265,9 @@ void TestOxErrTool::headerFindings_data()
                     at(6, 4, "error", {"a C comment", "use // for this comment"}),
                     at(8, 13, "error", {"write 0x00000002"}),
                     at(9, 13, "error", {"alias", "move this alias after the block's end marker"})};
-    QTest::newRow("an alias with a text of its own is not moved")
+    QTest::newRow("an alias with a text of its own moves with it")
         << QByteArray(global + "//**Text:A\n#define E_A 0x1\n//**Text:B\n#define E_B E_A\n" + end)
-        << Findings{at(6, 13, "error", {"alias", "block ends here", "!move"})};
+        << Findings{at(6, 13, "error", {"alias", "block ends here", "move this alias"})};
 }
 
 // Each finding of 'oxerr check' on a small header, at its line, and nothing
@@ -1479,6 +1479,24 @@ void TestOxErrTool::fixHeaders_data()
         << QStringList{"0x80004001 E_NOTIMPL \"Not implemented\"",
                        "0x80004005 E_FAIL \"Unspecified failure\"",
                        "0x0000000E ERROR_OUTOFMEMORY \"Out of memory\""};
+    QTest::newRow("an alias's own text goes along as a comment")
+        << QByteArray(global +
+                      "//**Text:A\r\n#define E_A 0x1\r\n//**Text:Alias of A\r\n"
+                      "#define E_B E_A\r\n//**Text:C\r\n#define E_C 0x3\r\n" +
+                      end)
+        << QStringList()
+        << QByteArray(global +
+                      "//**Text:A\r\n#define E_A 0x1\r\n//**Text:C\r\n"
+                      "#define E_C 0x3\r\n" +
+                      end + "// Alias of A\r\n#define E_B E_A\r\n")
+        << containing({"1 fix made"}) << 0
+        << QStringList{"0x00000001 E_A \"A\"", "0x00000003 E_C \"C\""};
+    QTest::newRow("a text before an alias that the next define takes stays")
+        << QByteArray(global + "//**Text:A\r\n#define E_ALIAS E_A\r\n#define E_A 0x1\r\n" + end)
+        << QStringList()
+        << QByteArray(global + "//**Text:A\r\n#define E_A 0x1\r\n" + end +
+                      "#define E_ALIAS E_A\r\n")
+        << containing({"1 fix made"}) << 0 << QStringList{"0x00000001 E_A \"A\""};
     const QByteArray decimal = global + "//**Text:No child\r\n#define ECHILD 10\r\n" + end;
     QTest::newRow("a decimal-looking value waits for the author's choice")
         << decimal << QStringList() << decimal
