@@ -11,6 +11,7 @@
 // registered: run once per process, they show a parse into a fresh heap.
 
 #include "countingallocator.h"
+#include "peers.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -25,6 +26,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QProcess>
 #include <QtCore/QSaveFile>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextStream>
 
@@ -40,6 +42,12 @@
 namespace {
 
 constexpr int LookupCodes = 1000000;
+constexpr std::size_t SkewedDistinct = 300;
+
+long OxErrCodeOf(quint32 code)
+{
+    return static_cast<long>(static_cast<qint32>(code));
+}
 
 struct Catalogue
 {
@@ -53,6 +61,10 @@ struct Catalogue
     QVector<quint32> moduleCodes;
     long firstAnswerCode = 0; // a filed entry of the middle module
     std::vector<long> codes;  // the lookup sample
+    // A few hundred codes of the sample asked again and again, as an alarm
+    // list asks them.
+    std::vector<long> skewedCodes;
+    OxErrPeers::Input peers;
     // The answer of every code the sample can answer, by code as it is, and
     // by code spread over the buckets (see spread()).
     QHash<quint32, QString> plainTexts;
@@ -176,6 +188,30 @@ void drawCodes(Catalogue& c)
         }
         c.codes.push_back(static_cast<long>(static_cast<qint32>(code)));
     }
+    // The skewed sample: the first SkewedDistinct distinct codes of the
+    // uniform one, drawn from uniformly.
+    std::vector<long> distinct;
+    QSet<long> seen;
+    for (long code : c.codes) {
+        if (distinct.size() == SkewedDistinct)
+            break;
+        if (!seen.contains(code)) {
+            seen.insert(code);
+            distinct.push_back(code);
+        }
+    }
+    c.skewedCodes.reserve(LookupCodes);
+    for (int i = 0; i < LookupCodes; ++i)
+        c.skewedCodes.push_back(distinct[std::size_t(pick(int(distinct.size())))]);
+    for (auto it = c.plainTexts.cbegin(); it != c.plainTexts.cend(); ++it) {
+        const long code = OxErrCodeOf(it.key());
+        c.peers.modules[it.key() & 0x7FF00000u].insert(
+            it.key(), OxErrPeers::Answers{it.value(), db.getErrorSymbol(code)});
+    }
+    c.peers.firstAnswerModule = middle.module;
+    c.peers.firstAnswerCode = static_cast<quint32>(c.firstAnswerCode);
+    c.peers.uniformCodes = &c.codes;
+    c.peers.skewedCodes = &c.skewedCodes;
     c.floorTexts.reserve(c.plainTexts.size());
     for (auto it = c.plainTexts.cbegin(); it != c.plainTexts.cend(); ++it)
         c.floorTexts.insert(spread(it.key()), it.value());
@@ -427,9 +463,10 @@ OxErrDataBase& cachedDataBase()
     return db;
 }
 
-template <QString (OxErrDataBase::*Query)(long)> void lookupOurs(benchmark::State& state)
+template <QString (OxErrDataBase::*Query)(long), bool Skewed = false>
+void lookupOurs(benchmark::State& state)
 {
-    const std::vector<long>& codes = catalogue().codes;
+    const std::vector<long>& codes = Skewed ? catalogue().skewedCodes : catalogue().codes;
     OxErrDataBase& db = cachedDataBase();
     unsigned long long allocations = 0;
     for (auto _ : state) {
@@ -445,24 +482,150 @@ template <QString (OxErrDataBase::*Query)(long)> void lookupOurs(benchmark::Stat
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * codes.size());
 }
 
-template <bool Spread> void lookupFloor(benchmark::State& state)
+template <bool Spread, bool Skewed = false> void lookupFloor(benchmark::State& state)
 {
     const Catalogue& c = catalogue();
     const QHash<quint32, QString>& texts = Spread ? c.floorTexts : c.plainTexts;
+    const std::vector<long>& codes = Skewed ? c.skewedCodes : c.codes;
     unsigned long long allocations = 0;
     for (auto _ : state) {
         const unsigned long long before = OxErrBench::allocationCount();
         long long answered = 0;
-        for (long code : c.codes) {
+        for (long code : codes) {
             const quint32 bits = static_cast<quint32>(code);
             answered += texts.value(Spread ? spread(bits) : bits).size();
         }
         allocations += OxErrBench::allocationCount() - before;
         benchmark::DoNotOptimize(answered);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<long long>(c.codes.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(codes.size()));
     state.counters["allocs_per_code"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations() * c.codes.size());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * codes.size());
+}
+
+// ---- index ----------------------------------------------------------------
+
+// Two modules of IndexCodes entries spread over sub-modules 1 to 1023: one
+// whose codes all land in a few slots of a fixed multiplicative hash (code
+// times 0x9E3779B1, high bits), one of random codes of the same module.
+constexpr int IndexCodes = 65536;
+constexpr quint32 CrowdedModule = 0x7F000000u;
+constexpr quint32 RandomModule = 0x7F100000u;
+
+std::vector<quint32> indexCodes(quint32 module, bool crowded)
+{
+    std::vector<quint32> codes;
+    for (quint32 sub = 1; sub < 1024; ++sub) {
+        for (quint32 number = 0; number < 0x400; ++number) {
+            codes.push_back(module | (sub << 10) | number);
+            codes.push_back(module | (sub << 10) | number | 0x80000000u);
+        }
+    }
+    if (crowded) {
+        std::nth_element(codes.begin(), codes.begin() + IndexCodes, codes.end(),
+                         [](quint32 a, quint32 b) { return a * 0x9E3779B1u < b * 0x9E3779B1u; });
+    } else {
+        std::mt19937 random(20261226);
+        std::shuffle(codes.begin(), codes.end(), random);
+    }
+    codes.resize(IndexCodes);
+    std::sort(codes.begin(), codes.end(), [](quint32 a, quint32 b) {
+        return (a & 0x000FFC00u) != (b & 0x000FFC00u) ? a < b
+                                                      : (a & 0x800003FFu) < (b & 0x800003FFu);
+    });
+    return codes;
+}
+
+QByteArray indexHeader(quint32 module, const std::vector<quint32>& codes)
+{
+    QByteArray text = "//**ModuleCode:0x" + QByteArray::number(module, 16) +
+                      "\n//**ModuleName:Index " + QByteArray::number(module, 16) +
+                      "\n//**ErrBeginSubModules\n";
+    QSet<quint32> subs;
+    for (quint32 code : codes)
+        subs.insert(code & 0x000FFC00u);
+    QList<quint32> sorted = subs.values();
+    std::sort(sorted.begin(), sorted.end());
+    for (quint32 sub : qAsConst(sorted))
+        text += "//**Name:Sub " + QByteArray::number(sub >> 10) + "\n#define SUB_" +
+                QByteArray::number(sub >> 10) + " 0x" + QByteArray::number(sub, 16) + "\n";
+    text += "//**ErrEndSubModules\n";
+    quint32 open = 0xFFFFFFFFu;
+    for (quint32 code : codes) {
+        const quint32 sub = code & 0x000FFC00u;
+        if (sub != open) {
+            if (open != 0xFFFFFFFFu)
+                text += "//**ErrEndErrorCodes\n";
+            text += "//**ErrBeginErrorCodes:SUB_" + QByteArray::number(sub >> 10) + "\n";
+            open = sub;
+        }
+        const QByteArray hex = QByteArray::number(code, 16);
+        text += "//**Text:Index entry " + hex + "\n#define E_" + hex + " 0x" +
+                QByteArray::number(code & 0x800003FFu, 16) + "\n";
+    }
+    text += "//**ErrEndErrorCodes\n";
+    return text;
+}
+
+// Writes the two index catalogues into their own location; the first code
+// of each.
+QString indexLocation(quint32 firstCodes[2])
+{
+    static QString location;
+    static quint32 first[2];
+    if (location.isEmpty()) {
+        const QString dir = catalogue().scratch->filePath(QStringLiteral("index"));
+        QDir().mkpath(dir);
+        const quint32 modules[2] = {CrowdedModule, RandomModule};
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<quint32> codes = indexCodes(modules[i], i == 0);
+            first[i] = codes.front();
+            const QString header = QDir(dir).filePath(QStringLiteral("index%1_errors.h").arg(i));
+            QFile file(header);
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.write(indexHeader(modules[i], codes));
+            file.close();
+            OxErrHeaderFileParser converter;
+            QString message;
+            if (!converter.parseHeaderFile(header, message) ||
+                !converter.saveBinaryFile(
+                    QDir(dir).filePath(OxErrCompiledFormat::fileName(modules[i])), message)) {
+                std::fprintf(stderr, "oxerr_bench: %s\n", qPrintable(message));
+                return QString();
+            }
+        }
+        location = dir;
+    }
+    firstCodes[0] = first[0];
+    firstCodes[1] = first[1];
+    return location;
+}
+
+// A fresh database's second entry question of the module, which builds its
+// code index (the first is answered by a binary search).
+template <bool Crowded> void indexBuild(benchmark::State& state)
+{
+    quint32 first[2];
+    const QString location = indexLocation(first);
+    if (location.isEmpty()) {
+        state.SkipWithError("the index catalogues could not be written");
+        return;
+    }
+    useLocations(location);
+    const long code = OxErrCodeOf(first[Crowded ? 0 : 1]);
+    for (auto _ : state) {
+        auto db = std::make_unique<OxErrDataBase>();
+        db->getErrorText(code);
+        const auto start = std::chrono::steady_clock::now();
+        const QString text = db->getErrorText(code);
+        const auto end = std::chrono::steady_clock::now();
+        if (text.isNull())
+            state.SkipWithError("no answer");
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        db.reset();
+    }
+    useLocations(baseDir());
 }
 
 // ---- rescan ---------------------------------------------------------------
@@ -581,6 +744,20 @@ void registerAll()
     benchmark::RegisterBenchmark("lookup/floor", lookupFloor<true>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lookup/plain_qhash", lookupFloor<false>)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lookup_skewed/getErrorText",
+                                 lookupOurs<&OxErrDataBase::getErrorText, true>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lookup_skewed/floor", lookupFloor<true, true>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("index/crowded", indexBuild<true>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("index/random", indexBuild<false>)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime();
+    OxErrPeers::Input peers = c.peers;
+    peers.directory = QDir(c.dataDir).filePath(QStringLiteral("peers"));
+    OxErrPeers::registerAll(peers);
     const int files = c.compiled.size();
     const struct
     {

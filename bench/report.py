@@ -11,6 +11,7 @@ process, the median over the processes.
 import glob
 import json
 import os
+import re
 import statistics
 import sys
 
@@ -22,8 +23,9 @@ def load(path):
         data = json.load(f)
     medians, singles = {}, {}
     for b in data["benchmarks"]:
-        for suffix in ("/manual_time", "/real_time", "/iterations:1"):
+        for suffix in ("/manual_time", "/real_time"):
             b["run_name"] = b["run_name"].replace(suffix, "")
+        b["run_name"] = re.sub(r"/iterations:[0-9]+", "", b["run_name"])
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
                 medians[b["run_name"]] = b
@@ -95,8 +97,14 @@ def main():
          "floor: read lines + QSaveFile of the .err size")
     pair("compile, oxerr process", "compile_process/ours", "compile/floor", "real_time", None,
          "whole process, lint included")
-    pair("first answer", "first_answer/ours", "first_answer/floor", "real_time", 3.0,
+    pair("first answer", "first_answer/ours", "first_answer/floor", "real_time", 1.5,
          "fresh database vs read the .err")
+    pair("  gettext's", "first_answer/gettext", "first_answer/floor", "real_time", None,
+         "bindtextdomain + dgettext of a fresh domain (forked child) vs read the .err")
+    pair("  Qt's", "first_answer/qt", "first_answer/floor", "real_time", None,
+         "QTranslator::load + translate vs read the .err")
+    pair("  ours against gettext's", "first_answer/ours", "first_answer/gettext", "real_time",
+         1.0, "below 1: faster")
     pair("  record building alone", "first_answer/records", "first_answer/floor", "real_time",
          None, "same module's strings and map nodes, no I/O")
     target_lookup = 2.0
@@ -110,6 +118,22 @@ def main():
              "per code; %.3f allocs/code" % allocs, per=LOOKUP_CODES)
     pair("plain QHash (identity qHash)", "lookup/plain_qhash", "lookup/floor", "cpu_time", None,
          "the floor without spreading the codes", per=LOOKUP_CODES)
+    pair("  Qt's translate", "lookup/qt", "lookup/floor", "cpu_time", None,
+         "QTranslator::translate, same codes", per=LOOKUP_CODES)
+    pair("  gettext's dgettext", "lookup/gettext", "lookup/floor", "cpu_time", None,
+         "dgettext + QString::fromUtf8, same codes", per=LOOKUP_CODES)
+    pair("  ours against Qt's", "lookup/getErrorText", "lookup/qt", "cpu_time", 0.5,
+         "below 0.5: at least 2x faster", per=LOOKUP_CODES)
+    pair("cached getErrorText, skewed", "lookup_skewed/getErrorText", "lookup_skewed/floor",
+         "cpu_time", None, "300 codes asked again and again", per=LOOKUP_CODES)
+    pair("  Qt's translate, skewed", "lookup_skewed/qt", "lookup_skewed/floor", "cpu_time", None,
+         "", per=LOOKUP_CODES)
+    pair("  gettext's dgettext, skewed", "lookup_skewed/gettext", "lookup_skewed/floor",
+         "cpu_time", None, "", per=LOOKUP_CODES)
+    pair("  ours against Qt's, skewed", "lookup_skewed/getErrorText", "lookup_skewed/qt",
+         "cpu_time", 0.5, "", per=LOOKUP_CODES)
+    pair("code index, crowded codes", "index/crowded", "index/random", "real_time", 2.0,
+         "65,536 codes crowding a fixed hash vs random codes")
     for subset in ("all", "half", "quarter"):
         ours, floor = "rescan/ours/" + subset, "rescan/floor/" + subset
         if ours in r:
@@ -126,6 +150,17 @@ def main():
             m = r[name]
             cache, files = m["cache_bytes"], m["file_bytes"]
             rows.append((case, fmt_bytes(cache), fmt_bytes(files), cache / files, target, note))
+    for name, case in (("memory/gettext", "  gettext's, all looked up"),
+                       ("memory/qt", "  Qt's, all looked up")):
+        if name in r and "memory/looked_up" in r:
+            m = r[name]
+            ours = r["memory/looked_up"]["cache_bytes"]
+            rows.append((case, fmt_bytes(m["cache_bytes"]),
+                         fmt_bytes(r["memory/looked_up"]["file_bytes"]),
+                         m["cache_bytes"] / r["memory/looked_up"]["file_bytes"], None,
+                         "mapped files %s + heap %s; ours / theirs %.2f" % (
+                             fmt_bytes(m["file_bytes"]), fmt_bytes(m["heap_bytes"]),
+                             ours / m["cache_bytes"])))
     header = ("case", "ours", "floor", "ratio", "target", "")
     table = [header] + [(c, o, f, "%.2f" % q, ("<= %.1f" % t) if t else "-", n)
                         for c, o, f, q, t, n in rows]

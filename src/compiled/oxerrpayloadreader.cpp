@@ -40,7 +40,7 @@ public:
     }
 
     bool subModule(quint32 key, const OxErrPayloadString& name, const OxErrPayloadString& symbol,
-                   quint32 code, quint32)
+                   quint32 code, quint32, qsizetype)
     {
         m_key = key;
         m_subModule = OxErrSubModule();

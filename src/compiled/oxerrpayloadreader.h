@@ -8,6 +8,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QtEndian>
 
+#include <type_traits>
+
 // A decoder of a compiled catalogue's payload straight from its bytes: the
 // big-endian encoding the stream operators write (model/oxerrstream.h), read
 // field by field from memory with every length and count checked against
@@ -30,11 +32,14 @@ class OxErrPayloadCursor
 {
 public:
     OxErrPayloadCursor(const char* data, qsizetype size)
-        : m_position(reinterpret_cast<const uchar*>(data)), m_end(m_position + size)
+        : m_start(reinterpret_cast<const uchar*>(data)), m_position(m_start),
+          m_end(m_position + size)
     {
     }
 
     qsizetype remaining() const { return m_end - m_position; }
+    /// The bytes read so far.
+    qsizetype consumed() const { return m_position - m_start; }
 
     bool readNumber(quint32& value)
     {
@@ -67,7 +72,42 @@ public:
         return true;
     }
 
+    /// Reads past count entries (key, symbol, text, code), refusing them
+    /// exactly when reading them field by field would: the same checks, with
+    /// the bounds of fixed-size fields taken together.
+    bool skipEntries(quint32 count)
+    {
+        const qint64 limitBytes = 2 * qint64(OxErrCompiledLimits::MaxStringLength);
+        const uchar* p = m_position;
+        for (quint32 j = 0; j < count; ++j) {
+            // The least an entry takes: key, two lengths, code.
+            if (m_end - p < 16)
+                return false;
+            const quint32 symbolBytes = qFromBigEndian<quint32>(p + 4);
+            p += 8;
+            // A string's bytes, and then the text's length and the code.
+            if (symbolBytes != 0xFFFFFFFFu) {
+                if ((symbolBytes & 1u) != 0 || qint64(symbolBytes) > limitBytes ||
+                    qint64(symbolBytes) > (m_end - p) - 8)
+                    return false;
+                p += symbolBytes;
+            }
+            const quint32 textBytes = qFromBigEndian<quint32>(p);
+            p += 4;
+            if (textBytes != 0xFFFFFFFFu) {
+                if ((textBytes & 1u) != 0 || qint64(textBytes) > limitBytes ||
+                    qint64(textBytes) > (m_end - p) - 4)
+                    return false;
+                p += textBytes;
+            }
+            p += 4;
+        }
+        m_position = p;
+        return true;
+    }
+
 private:
+    const uchar* m_start;
     const uchar* m_position;
     const uchar* m_end;
 };
@@ -81,19 +121,43 @@ namespace OxErrPayload {
 constexpr qsizetype MinSubModuleBytes = 5 * 4;
 constexpr qsizetype MinEntryBytes = 4 * 4;
 
+/// Whether a sink only has the entries validated (its entry() is not
+/// called): a sink says so with a static constexpr bool OnlyValidatesEntries.
+template <typename Sink, typename = void> struct OnlyValidatesEntries : std::false_type
+{
+};
+template <typename Sink>
+struct OnlyValidatesEntries<Sink, std::void_t<decltype(Sink::OnlyValidatesEntries)>>
+    : std::integral_constant<bool, Sink::OnlyValidatesEntries>
+{
+};
+
+/// Reads one entry (key, symbol, text, code) and hands it to sink.
+template <typename Sink> inline bool readEntry(OxErrPayloadCursor& in, Sink& sink)
+{
+    quint32 key = 0, code = 0;
+    OxErrPayloadString symbol, text;
+    if (!in.readNumber(key) || !in.readString(symbol) || !in.readString(text) ||
+        !in.readNumber(code))
+        return false;
+    return sink.entry(key, symbol, text, code);
+}
+
 } // namespace OxErrPayload
 
 /// Decodes one module from data, handing every field to sink in the order of
 /// the payload:
 ///   module(name, moduleCode, textContext, textFile, subModuleCount)
-///   subModule(key, name, symbol, code, entryCount), then entry(key, symbol,
-///   text, code) for each of its entries, then endSubModule()
+///   subModule(key, name, symbol, code, entryCount, entriesOffset), then
+///   entry(key, symbol, text, code) for each of its entries (unless the sink
+///   only validates them, see OnlyValidatesEntries), then endSubModule()
 ///   finish(headerBaseName), whose result is the decoder's.
 /// Every count handed over has been checked against the remaining bytes. The
 /// sink's callbacks are called only while the payload decodes; false means
 /// the payload is refused (short, a string of odd byte length or beyond the
 /// string limit, a count larger than what follows), and the sink's content is
-/// then to be discarded.
+/// then to be discarded. entriesOffset is where the sub-module's entries
+/// begin in data, for oxErrDecodeEntries.
 template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype size, Sink& sink)
 {
     using namespace OxErrPayload;
@@ -114,16 +178,16 @@ template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype siz
             !in.readNumber(code) || !in.readNumber(entryCount) ||
             entryCount > quint64(in.remaining() / MinEntryBytes))
             return false;
-        if (!sink.subModule(key, subName, subSymbol, code, entryCount))
+        if (!sink.subModule(key, subName, subSymbol, code, entryCount, in.consumed()))
             return false;
-        for (quint32 j = 0; j < entryCount; ++j) {
-            quint32 entryKey = 0, entryCode = 0;
-            OxErrPayloadString symbol, text;
-            if (!in.readNumber(entryKey) || !in.readString(symbol) || !in.readString(text) ||
-                !in.readNumber(entryCode))
+        if constexpr (OnlyValidatesEntries<Sink>::value) {
+            if (!in.skipEntries(entryCount))
                 return false;
-            if (!sink.entry(entryKey, symbol, text, entryCode))
-                return false;
+        } else {
+            for (quint32 j = 0; j < entryCount; ++j) {
+                if (!readEntry(in, sink))
+                    return false;
+            }
         }
         sink.endSubModule();
     }
@@ -131,6 +195,24 @@ template <typename Sink> bool oxErrDecodePayload(const char* data, qsizetype siz
     if (!in.readString(headerBaseName))
         return false;
     return sink.finish(headerBaseName);
+}
+
+/// Hands the count entries that begin at offset of data to sink.entry() a
+/// second time, for a payload that oxErrDecodePayload accepted and that
+/// reported offset and count for one of its sub-modules. False when they do
+/// not decode (they always do for such a payload) or the sink refuses one.
+template <typename Sink>
+bool oxErrDecodeEntries(const char* data, qsizetype size, qsizetype offset, quint32 count,
+                        Sink& sink)
+{
+    if (offset < 0 || offset > size)
+        return false;
+    OxErrPayloadCursor in(data + offset, size - offset);
+    for (quint32 j = 0; j < count; ++j) {
+        if (!OxErrPayload::readEntry(in, sink))
+            return false;
+    }
+    return true;
 }
 
 /// Decodes a payload into a record, with the maps filed as the stream

@@ -21,13 +21,6 @@ QString fieldOf(const OxErrModuleStore* module, const Record* record, quint32 Re
     return record ? module->stringAt(record->*field) : QString();
 }
 
-// A found entry's string: the null string when there is no entry.
-QString fieldOf(const OxErrModuleStore* module, const OxErrModuleStore::Found& entry,
-                quint32 OxErrModuleStore::Found::*field)
-{
-    return module ? module->stringAt(entry.*field) : QString();
-}
-
 OxErrMap entriesOf(const OxErrModuleStore* module, const OxErrModuleStore::SubModule* subModule,
                    quint32 OxErrModuleStore::Entry::*field)
 {
@@ -110,18 +103,14 @@ QString OxErrDataBase::getSubModuleSymbol(long code)
 QString OxErrDataBase::getErrorText(long code)
 {
     return answer(moduleCache, [&] {
-        const OxErrModuleStore* module = nullptr;
-        const auto entry = moduleCache->findSymbolText(code, &module);
-        return fieldOf(module, entry, &OxErrModuleStore::Found::text);
+        return moduleCache->entryString(code, OxErrModuleCache::EntryField::Text);
     });
 }
 
 QString OxErrDataBase::getErrorSymbol(long code)
 {
     return answer(moduleCache, [&] {
-        const OxErrModuleStore* module = nullptr;
-        const auto entry = moduleCache->findSymbolText(code, &module);
-        return fieldOf(module, entry, &OxErrModuleStore::Found::symbol);
+        return moduleCache->entryString(code, OxErrModuleCache::EntryField::Symbol);
     });
 }
 

@@ -1,3 +1,9 @@
+// stat() of a file of any size also on 32-bit systems (it fails with
+// EOVERFLOW beyond 2 GiB otherwise). Before any system header.
+#ifndef _FILE_OFFSET_BITS
+#define _FILE_OFFSET_BITS 64
+#endif
+
 #include "oxerrfileidentity.h"
 
 #include <QtCore/QFile>

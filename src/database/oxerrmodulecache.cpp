@@ -30,12 +30,13 @@ enum class StoreRead
 };
 
 // Reads the file at path into store when its container and payload are accepted.
-StoreRead readStore(const QString& path, OxErrModuleStore& store)
+StoreRead readStore(const QString& path, OxErrModuleStore& store,
+                    OxErrModuleStore::Decoding decoding)
 {
     QByteArray payload;
     switch (readCompiledPayload(path, payload).outcome) {
     case OxErrCompiledRead::Read:
-        return store.load(payload) ? StoreRead::Accepted : StoreRead::Refused;
+        return store.load(payload, decoding) ? StoreRead::Accepted : StoreRead::Refused;
     case OxErrCompiledRead::Damaged:
         return StoreRead::Refused;
     case OxErrCompiledRead::WrongFileType:
@@ -67,7 +68,9 @@ bool OxErrModuleCache::loadModule(long code, OxErrModuleStore& store)
     const auto refused = m_refused.constFind(slot);
     if (identified && refused != m_refused.cend() && *refused == identity)
         return false;
-    switch (readStore(path, store)) {
+    // A question needs one or two sub-modules: the others' entries are
+    // decoded when they are asked for.
+    switch (readStore(path, store, OxErrModuleStore::Decoding::OnDemand)) {
     case StoreRead::Accepted:
         m_refused.remove(slot);
         return true;
@@ -117,11 +120,47 @@ OxErrModuleStore::Found OxErrModuleCache::findSymbolText(long code, const OxErrM
                                            OxErrModuleStore::NullString};
 }
 
+QString OxErrModuleCache::entryString(long code, EntryField field)
+{
+    const quint32 bits = OxErrCode::bits(code);
+    const quint32 slot = OxErrModuleStore::hashOf(bits) >> (32 - KeptSlotBits);
+    Kept* kept = m_kept ? &m_kept[int(field)][slot] : nullptr;
+    if (kept && kept->code == bits && !kept->answer.isNull())
+        return kept->answer;
+    const OxErrModuleStore* module = nullptr;
+    const OxErrModuleStore::Found found = findSymbolText(code, &module);
+    if (!module)
+        return QString();
+    QString answer = module->stringAt(field == EntryField::Text ? found.text : found.symbol);
+    // Kept only from a cached module, which stays as it is until the cache
+    // is emptied, and the kept answers with it. The table is made once a
+    // module is asked more than once.
+    if (!kept) {
+        if (!module->askedAgain())
+            return answer;
+        m_kept.reset(new KeptTable[2]);
+        kept = &m_kept[int(field)][slot];
+    }
+    if (kept->seen != bits) {
+        kept->seen = bits;
+    } else if (!answer.isNull() && answer.size() <= MaxKeptLength) {
+        kept->code = bits;
+        kept->answer = answer;
+    }
+    return answer;
+}
+
 void OxErrModuleCache::clear()
 {
     for (std::unique_ptr<OxErrModuleStore>& cached : modules)
         cached.reset();
     m_refused.clear();
+    if (m_kept) {
+        for (int field = 0; field < 2; ++field) {
+            for (Kept& kept : m_kept[field])
+                kept.answer = QString();
+        }
+    }
 }
 
 OxErrMap OxErrModuleCache::rescan()
@@ -145,8 +184,11 @@ OxErrMap OxErrModuleCache::rescan()
     OxErrMap result;
     for (const QString& path : qAsConst(paths)) {
         auto store = std::make_unique<OxErrModuleStore>();
-        if (readStore(path, *store) != StoreRead::Accepted)
+        // Decoded whole in one pass: a rescan reads every file, and stores
+        // that kept their payloads until a question would hold all of them.
+        if (readStore(path, *store, OxErrModuleStore::Decoding::Whole) != StoreRead::Accepted)
             continue;
+
         const quint32 moduleCode = store->recordedModuleCode();
         result.insert(OxErrCode::toLong(moduleCode), store->moduleName());
         // A later file of the same module replaces an earlier one.

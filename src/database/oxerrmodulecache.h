@@ -24,6 +24,16 @@ public:
     /// the module that holds it (null, with no entry, when the module is not
     /// available).
     OxErrModuleStore::Found findSymbolText(long code, const OxErrModuleStore** module);
+    enum class EntryField
+    {
+        Symbol,
+        Text
+    };
+    /// The symbol or text of the code's entry (findSymbolText), null when
+    /// there is none. An answer asked for again is handed out as kept from
+    /// its last asking, without building it again.
+    QString entryString(long code, EntryField field);
+
     /// The code's own sub-module, with the module that holds it.
     const OxErrModuleStore::SubModule* findSubModule(long code, const OxErrModuleStore** module);
 
@@ -41,7 +51,8 @@ public:
     /// answers those codes (sign-extended) with the module names.
     OxErrMap rescan();
 
-    /// Empties the cache and forgets the refused files; allocates nothing.
+    /// Empties the cache, forgets the refused files and the kept answers;
+    /// allocates nothing.
     void clear();
 
     /// Databases that refer to this cache.
@@ -57,6 +68,24 @@ private:
     std::unique_ptr<OxErrModuleStore> modules[ModuleSlots];
     // The identity of the damaged file last refused for a module slot.
     QHash<int, OxErrFileIdentity> m_refused;
+
+    // Answers kept to be handed out again: a table per field, a slot by the
+    // code's seeded hash. An answer is kept at its second asking in a row of
+    // its slot, so that codes asked once do not push out codes asked again
+    // and again (an alarm list's), and only up to a length, so that the
+    // table's memory stays small whatever the catalogues hold.
+    static constexpr int KeptSlotBits = 11;
+    static constexpr int MaxKeptLength = 128;
+    struct Kept
+    {
+        quint32 code = 0;
+        quint32 seen = 0;
+        QString answer; // null: nothing kept
+    };
+    using KeptTable = Kept[1 << KeptSlotBits];
+    // Made at the first answer kept: a database that answers each code
+    // once never pays for it.
+    std::unique_ptr<KeptTable[]> m_kept;
 };
 
 #endif // OXERR_MODULECACHE_H

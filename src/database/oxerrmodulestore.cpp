@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -110,77 +111,31 @@ inline bool narrowed(const uchar* units, quint32 length, uchar* out)
 
 } // namespace
 
-// The payload decoder's sink: fills a store while the payload is read.
-class OxErrStoreBuilder
+// Appends strings to a store's buffer.
+class OxErrStoreStrings
 {
 public:
-    OxErrStoreBuilder(OxErrModuleStore& store, qsizetype payloadSize) : m_store(store)
+    explicit OxErrStoreStrings(const OxErrModuleStore& store)
+        : m_store(store), m_buffer(reinterpret_cast<uchar*>(store.m_strings.data())),
+          m_capacity(store.m_strings.size())
     {
-        // Latin-1 halves the UTF-16 of the payload: this is usually all the
-        // buffer needs.
-        grow(payloadSize / 2 + 64);
-        m_store.m_entries.reserve(std::size_t(payloadSize / 128));
     }
 
-    bool module(const OxErrPayloadString& name, quint32 moduleCode, const OxErrPayloadString&,
-                const OxErrPayloadString&, quint32 subModuleCount)
+    // Room for bytes more at the end of the buffer. It grows by half at least,
+    // to exactly the size asked for (a QByteArray that grows by resize()
+    // alone would round up to the next power of two).
+    bool makeRoom(qint64 bytes)
     {
-        m_store.m_recordedModuleCode = moduleCode;
-        m_store.m_subModules.reserve(subModuleCount);
-        return addString(name, m_store.m_moduleName);
-    }
-
-    bool subModule(quint32 key, const OxErrPayloadString& name, const OxErrPayloadString& symbol,
-                   quint32 code, quint32)
-    {
-        OxErrModuleStore::SubModule subModule{key,
-                                              code,
-                                              OxErrModuleStore::NullString,
-                                              OxErrModuleStore::NullString,
-                                              quint32(m_store.m_entries.size()),
-                                              0};
-        if (!addString(name, subModule.name) || !addString(symbol, subModule.symbol))
+        const qint64 needed = m_store.m_stringsUsed + bytes;
+        if (needed <= m_capacity)
+            return true;
+        if (needed > MaxStringBytes)
             return false;
-        m_store.m_subModules.push_back(subModule);
+        grow(qMin(MaxStringBytes, qMax(needed, m_capacity + m_capacity / 2)));
         return true;
     }
 
-    bool entry(quint32 key, const OxErrPayloadString& symbol, const OxErrPayloadString& text,
-               quint32 code)
-    {
-        OxErrModuleStore::Entry entry{key, code, OxErrModuleStore::NullString,
-                                      OxErrModuleStore::NullString};
-        if (!addString(symbol, entry.symbol) || !addString(text, entry.text))
-            return false;
-        m_store.m_entries.push_back(entry);
-        return true;
-    }
-
-    void endSubModule()
-    {
-        OxErrModuleStore::SubModule& last = m_store.m_subModules.back();
-        last.entryCount = quint32(m_store.m_entries.size()) - last.firstEntry;
-    }
-
-    bool finish(const OxErrPayloadString&)
-    {
-        // Only what the queries answer is kept: the text context, text file
-        // and header base name are checked by the decoding and dropped.
-        m_store.m_strings.resize(int(m_used));
-        m_store.m_strings.squeeze();
-        m_buffer = nullptr;
-        m_store.m_entries.shrink_to_fit();
-        for (OxErrModuleStore::SubModule& subModule : m_store.m_subModules) {
-            OxErrModuleStore::Entry* first = m_store.m_entries.data() + subModule.firstEntry;
-            intoMapOrder(first, first + subModule.entryCount);
-        }
-        intoMapOrder(m_store.m_subModules.data(),
-                     m_store.m_subModules.data() + m_store.m_subModules.size());
-        return true;
-    }
-
-private:
-    bool addString(const OxErrPayloadString& string, quint32& reference)
+    bool add(const OxErrPayloadString& string, quint32& reference)
     {
         if (string.isNull) {
             reference = OxErrModuleStore::NullString;
@@ -192,48 +147,46 @@ private:
         // second when the characters turn out not to fit.
         if (!makeRoom(5 + qint64(length)))
             return false;
-        uchar* out = m_buffer + m_used;
+        const qint64 used = m_store.m_stringsUsed;
+        uchar* out = m_buffer + used;
         quint32 prefix = length * 2;
         while (prefix >= 0x80) {
             *out++ = uchar(prefix | 0x80);
             prefix >>= 7;
         }
         *out++ = uchar(prefix);
-        const qint64 prefixBytes = out - (m_buffer + m_used);
+        const qint64 prefixBytes = out - (m_buffer + used);
 
         // Latin-1 where every high byte is zero, else the UTF-16 itself, with
         // the lowest bit of the length's first byte set.
-        reference = quint32(m_used);
+        reference = quint32(used);
         if (narrowed(string.units, length, out)) {
-            m_used += prefixBytes + length;
+            m_store.m_stringsUsed = used + prefixBytes + length;
             return true;
         }
         return addWide(string, prefixBytes);
     }
 
+    // Down to the bytes used, once no string is to follow.
+    void squeeze()
+    {
+        m_store.m_strings.resize(int(m_store.m_stringsUsed));
+        m_store.m_strings.squeeze();
+        m_buffer = nullptr;
+        m_capacity = m_store.m_stringsUsed;
+    }
+
+private:
     // Out of line, so that the Latin-1 path above stays small enough to be
     // inlined into the decoder.
     Q_NEVER_INLINE bool addWide(const OxErrPayloadString& string, qint64 prefixBytes)
     {
         if (!makeRoom(prefixBytes + 2 * qint64(string.length)))
             return false;
-        m_buffer[m_used] |= 1;
-        qFromBigEndian<quint16>(string.units, string.length, m_buffer + m_used + prefixBytes);
-        m_used += prefixBytes + 2 * qint64(string.length);
-        return true;
-    }
-
-    // Room for bytes more at the end of the buffer. It grows by half at least,
-    // to exactly the size asked for (a QByteArray that grows by resize()
-    // alone would round up to the next power of two).
-    bool makeRoom(qint64 bytes)
-    {
-        const qint64 needed = m_used + bytes;
-        if (needed <= m_capacity)
-            return true;
-        if (needed > MaxStringBytes)
-            return false;
-        grow(qMin(MaxStringBytes, qMax(needed, m_capacity + m_capacity / 2)));
+        const qint64 used = m_store.m_stringsUsed;
+        m_buffer[used] |= 1;
+        qFromBigEndian<quint16>(string.units, string.length, m_buffer + used + prefixBytes);
+        m_store.m_stringsUsed = used + prefixBytes + 2 * qint64(string.length);
         return true;
     }
 
@@ -245,23 +198,170 @@ private:
         m_capacity = capacity;
     }
 
-    OxErrModuleStore& m_store;
-    uchar* m_buffer = nullptr;
-    qint64 m_capacity = 0;
-    qint64 m_used = 0;
+    const OxErrModuleStore& m_store;
+    uchar* m_buffer;
+    qint64 m_capacity;
 };
 
-bool OxErrModuleStore::load(const QByteArray& payload)
+// The payload decoder's sink at the load: the whole payload is validated and
+// the module and its sub-modules are stored. With Eager the entries are
+// stored on the way too (one pass over the payload, as a rescan wants it);
+// else only counted, to be decoded at their sub-module's first use.
+template <bool Eager> class OxErrStoreLoader
 {
-    OxErrStoreBuilder builder(*this, payload.size());
-    if (oxErrDecodePayload(payload.constData(), payload.size(), builder)) {
+public:
+    static constexpr bool OnlyValidatesEntries = !Eager;
+
+    OxErrStoreLoader(OxErrModuleStore& store, qsizetype payloadSize)
+        : m_store(store), m_strings(store), m_payloadSize(payloadSize)
+    {
+    }
+
+    bool module(const OxErrPayloadString& name, quint32 moduleCode, const OxErrPayloadString&,
+                const OxErrPayloadString&, quint32 subModuleCount)
+    {
+        m_store.m_recordedModuleCode = moduleCode;
+        m_store.m_subModules.reserve(subModuleCount);
+        // Latin-1 halves the UTF-16 of the payload: room for that is usually
+        // all the strings need, made at once.
+        if (Eager)
+            m_store.m_entries.reserve(std::size_t(m_payloadSize / 128));
+        return m_strings.makeRoom(m_payloadSize / 2 + 64) &&
+               m_strings.add(name, m_store.m_moduleName);
+    }
+
+    bool subModule(quint32 key, const OxErrPayloadString& name, const OxErrPayloadString& symbol,
+                   quint32 code, quint32 entryCount, qsizetype entriesOffset)
+    {
+        const bool later = !Eager && entryCount > 0;
+        OxErrModuleStore::SubModule subModule{key,
+                                              code,
+                                              OxErrModuleStore::NullString,
+                                              OxErrModuleStore::NullString,
+                                              quint32(m_entries),
+                                              entryCount,
+                                              later ? quint32(entriesOffset)
+                                                    : OxErrModuleStore::Decoded};
+        if (!m_strings.add(name, subModule.name) || !m_strings.add(symbol, subModule.symbol))
+            return false;
+        m_store.m_subModules.push_back(subModule);
+        m_entries += entryCount;
+        if (later)
+            ++m_store.m_undecoded;
+        return true;
+    }
+
+    bool entry(quint32 key, const OxErrPayloadString& symbol, const OxErrPayloadString& text,
+               quint32 code)
+    {
+        OxErrModuleStore::Entry entry{key, code, OxErrModuleStore::NullString,
+                                      OxErrModuleStore::NullString};
+        if (!m_strings.add(symbol, entry.symbol) || !m_strings.add(text, entry.text))
+            return false;
+        m_store.m_entries.push_back(entry);
+        return true;
+    }
+
+    void endSubModule() {}
+
+    bool finish(const OxErrPayloadString&)
+    {
+        // Only what the queries answer is kept: the text context, text file
+        // and header base name are checked by the decoding and dropped.
+        if (Eager) {
+            m_store.m_entries.shrink_to_fit();
+            for (OxErrModuleStore::SubModule& subModule : m_store.m_subModules) {
+                OxErrModuleStore::Entry* first = m_store.m_entries.data() + subModule.firstEntry;
+                intoMapOrder(first, first + subModule.entryCount);
+            }
+        } else {
+            m_store.m_entries.resize(std::size_t(m_entries));
+        }
+        if (m_store.m_undecoded == 0)
+            m_strings.squeeze();
+        intoMapOrder(m_store.m_subModules.data(),
+                     m_store.m_subModules.data() + m_store.m_subModules.size());
+        return true;
+    }
+
+private:
+    OxErrModuleStore& m_store;
+    OxErrStoreStrings m_strings;
+    const qsizetype m_payloadSize;
+    quint64 m_entries = 0;
+};
+
+// The sink of one sub-module's entries, decoded a second time from the
+// validated payload into the entries array.
+class OxErrStoreEntries
+{
+public:
+    OxErrStoreEntries(const OxErrModuleStore& store, OxErrModuleStore::Entry* first)
+        : m_strings(store), m_next(first)
+    {
+    }
+
+    bool entry(quint32 key, const OxErrPayloadString& symbol, const OxErrPayloadString& text,
+               quint32 code)
+    {
+        OxErrModuleStore::Entry& entry = *m_next++;
+        entry = OxErrModuleStore::Entry{key, code, OxErrModuleStore::NullString,
+                                        OxErrModuleStore::NullString};
+        return m_strings.add(symbol, entry.symbol) && m_strings.add(text, entry.text);
+    }
+
+    OxErrStoreStrings& strings() { return m_strings; }
+
+private:
+    OxErrStoreStrings m_strings;
+    OxErrModuleStore::Entry* m_next;
+};
+
+template <bool Eager> bool OxErrModuleStore::loadWith(const QByteArray& payload)
+{
+    OxErrStoreLoader<Eager> loader(*this, payload.size());
+    if (oxErrDecodePayload(payload.constData(), payload.size(), loader)) {
         // Until the cache files it elsewhere, the store answers its own
         // module's codes.
         m_filedUnder = OxErrCode::moduleCode(m_recordedModuleCode);
+        if (m_undecoded > 0)
+            m_payload = payload;
         return true;
     }
     *this = OxErrModuleStore();
     return false;
+}
+
+bool OxErrModuleStore::load(const QByteArray& payload, Decoding decoding)
+{
+    return decoding == Decoding::Whole ? loadWith<true>(payload) : loadWith<false>(payload);
+}
+
+void OxErrModuleStore::decode(std::size_t index) const
+{
+    SubModule& subModule = m_subModules[index];
+    Entry* first = m_entries.data() + subModule.firstEntry;
+    OxErrStoreEntries sink(*this, first);
+    // The payload was validated whole at the load; only strings beyond the
+    // buffer's limit could fail here, which no payload within the payload
+    // limit holds.
+    if (!oxErrDecodeEntries(m_payload.constData(), m_payload.size(), subModule.payloadOffset,
+                            subModule.entryCount, sink))
+        throw std::bad_alloc();
+    intoMapOrder(first, first + subModule.entryCount);
+    subModule.payloadOffset = Decoded;
+    if (--m_undecoded == 0) {
+        m_payload = QByteArray();
+        sink.strings().squeeze();
+    }
+}
+
+void OxErrModuleStore::decodeAll() const
+{
+    for (std::size_t i = 0; m_undecoded > 0 && i < m_subModules.size(); ++i) {
+        if (m_subModules[i].payloadOffset != Decoded)
+            decode(i);
+    }
 }
 
 QString OxErrModuleStore::stringAt(quint32 reference) const
@@ -339,6 +439,7 @@ void OxErrModuleStore::index(quint32 moduleCode)
     // module would find nothing in tables built for this one.
     Q_ASSERT_X(moduleCode == m_filedUnder, "OxErrModuleStore::index",
                "the code asked belongs to another module than the store's");
+    decodeAll();
     // Of equal keys (a compiled file may hold a key twice) a map search
     // finds the first; the later ones are never found and are not filed.
     quint64 own = 0;

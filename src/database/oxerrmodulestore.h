@@ -7,12 +7,18 @@
 
 #include <vector>
 
-// One cached module in compact form, decoded straight from its payload: the
-// sub-modules and the entries each in one array, in the order of the
-// record maps (ascending unsigned key; equal keys in the order the stream
-// operators file them), and every string in one buffer, each in the
-// narrowest form that holds it. Hash tables over the entries answer the
-// look-up of a code in one probe.
+// One cached module in compact form, decoded from its payload: the
+// sub-modules and the entries each in one array, in the order of the record
+// maps (ascending unsigned key; equal keys in the order the stream operators
+// file them), and every string in one buffer, each in the narrowest form
+// that holds it. Hash tables over the entries answer the look-up of a code
+// in one probe.
+//
+// Loading validates the whole payload (every count and string length, as the
+// stream operators would read it) and decodes the module and its sub-modules;
+// each sub-module's entries are decoded from the payload, which the store
+// keeps until then, at their first use. A payload that would be refused is
+// refused by the load, before anything of it is used.
 class OxErrModuleStore
 {
 public:
@@ -24,6 +30,9 @@ public:
         quint32 symbol;
         quint32 firstEntry;
         quint32 entryCount;
+        // Where the entries begin in the payload while they are not decoded;
+        // Decoded once they are.
+        quint32 payloadOffset;
     };
 
     struct Entry
@@ -34,9 +43,20 @@ public:
         quint32 text;
     };
 
-    /// Decodes a payload. False when the stream operators would leave it in
+    enum class Decoding
+    {
+        /// The entries of each sub-module at their first use.
+        OnDemand,
+        /// Everything in the same pass as the validation.
+        Whole
+    };
+
+    /// Validates a payload and decodes its module and sub-modules, and their
+    /// entries as asked. False when the stream operators would leave it in
     /// error; the store is then empty.
-    bool load(const QByteArray& payload);
+    bool load(const QByteArray& payload, Decoding decoding = Decoding::OnDemand);
+    /// Decodes every sub-module's entries now and releases the payload.
+    void decodeAll() const;
 
     /// The module code the payload records.
     quint32 recordedModuleCode() const { return m_recordedModuleCode; }
@@ -70,10 +90,17 @@ public:
     Found indexedEntry(quint32 code, quint32 moduleCode);
 
     const std::vector<SubModule>& subModules() const { return m_subModules; }
+    /// The sub-module's entries (entryCount of them), decoded first when
+    /// they are not yet. subModule is one of subModules().
     const Entry* entriesOf(const SubModule& subModule) const
     {
+        if (subModule.payloadOffset != Decoded)
+            decode(std::size_t(&subModule - m_subModules.data()));
         return m_entries.data() + subModule.firstEntry;
     }
+
+    /// Whether more than one entry question was asked of the store.
+    bool askedAgain() const { return m_indexed || m_unindexed; }
 
     /// Records the module code the store is filed under in the cache: every
     /// entry question asks a code of that module.
@@ -94,7 +121,14 @@ public:
     static constexpr quint32 NullString = 0xFFFFFFFFu;
 
 private:
-    friend class OxErrStoreBuilder;
+    template <bool Eager> friend class OxErrStoreLoader;
+    friend class OxErrStoreStrings;
+    friend class OxErrStoreEntries;
+
+    static constexpr quint32 Decoded = 0xFFFFFFFFu;
+    template <bool Eager> bool loadWith(const QByteArray& payload);
+    /// Decodes the entries of the sub-module at index of m_subModules.
+    void decode(std::size_t index) const;
 
     // A slot of the code index is empty when its symbol is EmptySlot, a
     // value no string reference takes.
@@ -117,8 +151,10 @@ private:
 
     quint32 m_recordedModuleCode = 0;
     quint32 m_moduleName = NullString;
-    std::vector<SubModule> m_subModules;
-    std::vector<Entry> m_entries;
+    // Decoding on demand fills these behind const accessors; a store is used
+    // by one thread at a time.
+    mutable std::vector<SubModule> m_subModules;
+    mutable std::vector<Entry> m_entries; // sized at the load, filled per sub-module
     // The code index, each table filled to two thirds at most: the codes
     // that find an entry in its own sub-module, and the global sub-module's
     // entries by masked error key. They hold the entries' string references
@@ -131,10 +167,15 @@ private:
     bool m_indexed = false;
     bool m_unindexed = false;
     bool m_askedBefore = false;
+    // The payload, while a sub-module's entries are not decoded.
+    mutable QByteArray m_payload;
+    mutable std::size_t m_undecoded = 0;
     // Each string: its length times two plus one when its characters are
     // UTF-16 (native order) rather than Latin-1, as a base-128 number (low
-    // seven bits first), then the characters.
-    QByteArray m_strings;
+    // seven bits first), then the characters. While sub-modules are still to
+    // be decoded the buffer is larger than its m_stringsUsed bytes.
+    mutable QByteArray m_strings;
+    mutable qint64 m_stringsUsed = 0;
 };
 
 #endif // OXERR_MODULESTORE_H
