@@ -4,6 +4,7 @@
 #include "codeannotator.h"
 #include "codepattern.h"
 #include "csvrecord.h"
+#include "oxerrtestsanitizers.h"
 #include "referencepage.h"
 #include "scriptjson.h"
 
@@ -316,6 +317,9 @@ void TestReference::annotateFollowsAPipe()
 #ifdef Q_OS_LINUX
     qInfo("peak resident size of the tool: %lld KiB for %lld MiB on one line", peakKiB,
           total >> 20);
+#ifdef OXERR_TEST_UNDER_SANITIZER
+    QSKIP("a sanitizer's shadow memory and quarantine hide what the tool itself uses");
+#endif
     QVERIFY2(peakKiB > 0 && peakKiB < 32 * 1024,
              qPrintable(QString("peak resident size %1 KiB").arg(peakKiB)));
 #endif
