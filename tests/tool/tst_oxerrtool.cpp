@@ -44,13 +44,16 @@ Expected exactly(const QString& text)
     return Expected{true, {text}};
 }
 
-// The system's words for a file that is not there, as Qt reports them: "No
-// such file or directory" on Linux, Windows's own text there.
+// The system's words for a file that is not there, as the tool words them:
+// "no such file or directory" on Linux, Windows's own text there.
 QString missingFileReason()
 {
     QFile missing(QDir::temp().filePath(QStringLiteral("oxerr-test-no-such-file")));
     missing.open(QIODevice::ReadOnly);
-    return missing.errorString();
+    QString reason = missing.errorString();
+    if (reason.size() > 1 && reason.at(1).isLower())
+        reason[0] = reason.at(0).toLower();
+    return reason;
 }
 
 Expected containing(const QStringList& parts)
@@ -897,6 +900,16 @@ void TestOxErrTool::commandLine_data()
         << exactly("oxerr decompile: -o - writes one header; 2 files are given (see 'oxerr help "
                    "decompile')\n")
         << 2 << none;
+    QTest::newRow("compile -o - writes the catalogue to standard output")
+        << QStringList{"compile", "-o", "-", "axis_errors.h"} << QStringList{"axis_errors.h"}
+        << none << containing({"OXHMIBIN"})
+        << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0 << none;
+    QTest::newRow("compile -o - takes one header")
+        << QStringList{"compile", "-o", "-", "axis_errors.h", "spindle_errors.h"} << none << none
+        << Nothing
+        << exactly("oxerr compile: -o - writes one catalogue; 2 headers are given (see 'oxerr "
+                   "help compile')\n")
+        << 2 << none;
     QTest::newRow("decompile -q prints no paths")
         << QStringList{"decompile", "-q", "-o", "hdr", "base/0x00300000.err"} << installed << none
         << Nothing << Nothing << 0 << QStringList{"hdr/axis_errors.h"};
@@ -1298,9 +1311,9 @@ void TestOxErrTool::headerFindings_data()
                     at(6, 4, "error", {"a C comment", "use // for this comment"}),
                     at(8, 13, "error", {"write 0x00000002"}),
                     at(9, 13, "error", {"alias", "move this alias after the block's end marker"})};
-    QTest::newRow("an alias with a text of its own is not moved")
+    QTest::newRow("an alias with a text of its own moves with it")
         << QByteArray(global + "//**Text:A\n#define E_A 0x1\n//**Text:B\n#define E_B E_A\n" + end)
-        << Findings{at(6, 13, "error", {"alias", "block ends here", "!move"})};
+        << Findings{at(6, 13, "error", {"alias", "block ends here", "move this alias"})};
 }
 
 // Each finding of 'oxerr check' on a small header, at its line, and nothing
@@ -1512,6 +1525,24 @@ void TestOxErrTool::fixHeaders_data()
         << QStringList{"0x80004001 E_NOTIMPL \"Not implemented\"",
                        "0x80004005 E_FAIL \"Unspecified failure\"",
                        "0x0000000E ERROR_OUTOFMEMORY \"Out of memory\""};
+    QTest::newRow("an alias's own text goes along as a comment")
+        << QByteArray(global +
+                      "//**Text:A\r\n#define E_A 0x1\r\n//**Text:Alias of A\r\n"
+                      "#define E_B E_A\r\n//**Text:C\r\n#define E_C 0x3\r\n" +
+                      end)
+        << QStringList()
+        << QByteArray(global +
+                      "//**Text:A\r\n#define E_A 0x1\r\n//**Text:C\r\n"
+                      "#define E_C 0x3\r\n" +
+                      end + "// Alias of A\r\n#define E_B E_A\r\n")
+        << containing({"1 fix made"}) << 0
+        << QStringList{"0x00000001 E_A \"A\"", "0x00000003 E_C \"C\""};
+    QTest::newRow("a text before an alias that the next define takes stays")
+        << QByteArray(global + "//**Text:A\r\n#define E_ALIAS E_A\r\n#define E_A 0x1\r\n" + end)
+        << QStringList()
+        << QByteArray(global + "//**Text:A\r\n#define E_A 0x1\r\n" + end +
+                      "#define E_ALIAS E_A\r\n")
+        << containing({"1 fix made"}) << 0 << QStringList{"0x00000001 E_A \"A\""};
     const QByteArray decimal = global + "//**Text:No child\r\n#define ECHILD 10\r\n" + end;
     QTest::newRow("a decimal-looking value waits for the author's choice")
         << decimal << QStringList() << decimal
@@ -1672,9 +1703,14 @@ void TestOxErrTool::inputs_data()
     QTest::newRow("compile a compiled file")
         << QStringList{"compile", "-o", "out", "axis.err"}
         << QStringList{"axis.err", "0x00300000.err"} << QByteArray() << Nothing
-        << exactly("axis.err: error: this is a compiled catalogue, not a header; nothing is "
-                   "written for it\n"
+        << exactly("axis.err: error: this is a compiled catalogue, not a header\n"
                    "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << 1 << none;
+    QTest::newRow("check a compiled file as compile tells it")
+        << QStringList{"check", "axis.err"} << QStringList{"axis.err", "0x00300000.err"}
+        << QByteArray() << Nothing
+        << exactly("axis.err: error: this is a compiled catalogue, not a header\n"
+                   "oxerr check: 1 error\n")
         << 1 << none;
 
     // Codes from standard input; what the installed files leave unknown.

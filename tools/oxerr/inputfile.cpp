@@ -30,17 +30,18 @@ QString tooLarge()
         .arg(MaxStreamedBytes >> 20);
 }
 
-} // namespace
-
-InputFile::InputFile(const QString& argument)
-    : m_argument(argument),
-      m_displayName(argument == StandardInput ? QStringLiteral("<stdin>") : argument),
-      m_parseName(argument == StandardInput ? QStringLiteral("stdin") : argument),
-      m_regular(argument != StandardInput && QFileInfo(argument).isFile())
+// The system's "No such file or directory" in the tool's style.
+QString inToolStyle(QString reason)
 {
+    if (reason.size() > 1 && reason.at(1).isLower())
+        reason[0] = reason.at(0).toLower();
+    return reason;
 }
 
-namespace {
+QString reasonOf(const QFile& file)
+{
+    return inToolStyle(file.errorString());
+}
 
 // Up to size bytes, 0 at the end of the input; -1 after writing the system's
 // reason into error. On Windows a pipe whose writer has closed it fails with
@@ -54,17 +55,25 @@ qint64 readChunk(QFile& file, char* data, qint64 size, QString& error)
         return qint64(got);
     if (GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_HANDLE_EOF)
         return 0;
-    error = qt_error_string(-1);
+    error = inToolStyle(qt_error_string(-1));
     return -1;
 #else
     const qint64 got = file.read(data, size);
     if (got < 0)
-        error = file.errorString();
+        error = reasonOf(file);
     return got;
 #endif
 }
 
 } // namespace
+
+InputFile::InputFile(const QString& argument)
+    : m_argument(argument),
+      m_displayName(argument == StandardInput ? QStringLiteral("<stdin>") : argument),
+      m_parseName(argument == StandardInput ? QStringLiteral("stdin") : argument),
+      m_regular(argument != StandardInput && QFileInfo(argument).isFile())
+{
+}
 
 bool openStandardInput(QFile& file)
 {
@@ -98,7 +107,7 @@ bool InputFile::open(QString& error)
                             ? openStandardInput(m_file)
                             : (m_file.setFileName(m_argument), m_file.open(QIODevice::ReadOnly));
     if (!opened) {
-        error = m_file.errorString();
+        error = reasonOf(m_file);
         return false;
     }
     QByteArray content;
