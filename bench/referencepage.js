@@ -12,7 +12,7 @@ const { pathToFileURL } = require('node:url');
 const puppeteer = require('puppeteer-core');
 
 const [pagePath, compiledDir] = process.argv.slice(2);
-const RUNS = 5;
+const RUNS = Number(process.env.OXERR_BENCH_RUNS || 5);
 
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
@@ -48,8 +48,10 @@ async function measure(browser, url) {
     await page.evaluate(() => {
         window.__keys = [];
         document.addEventListener('keydown', (event) => { window.__down = event.timeStamp; }, true);
+        window.__sync = [];
         window.addEventListener('input', () => {
             const down = window.__down;
+            window.__sync.push(performance.now() - down);
             requestAnimationFrame(() => setTimeout(() => {
                 window.__keys.push(performance.now() - down);
             }, 0));
@@ -66,8 +68,9 @@ async function measure(browser, url) {
             await page.waitForFunction((n) => window.__keys.length >= n, { polling: 5 }, i + 1);
         }
         const times = await page.evaluate(() => window.__keys);
+        const sync = await page.evaluate(() => window.__sync.splice(0));
         const status = await page.$eval('#status', (node) => node.textContent);
-        perQuery[query] = { max: Math.max(...times), median: median(times), status, times };
+        perQuery[query] = { max: Math.max(...times), median: median(times), status, times, sync };
     }
     await page.close();
     return { load, perQuery };
@@ -106,7 +109,7 @@ async function main() {
         console.log('keystrokes of "' + query + '": median ' + med.toFixed(1) + ' ms, slowest ' +
                     max.toFixed(1) + ' ms (' + runs[0].perQuery[query].status + ')');
         if (process.env.OXERR_BENCH_KEYS)
-            console.log('  ' + runs.map((r) => r.perQuery[query].times.map((t) => t.toFixed(0)).join(' ')).join(' | '));
+            console.log('  ' + runs.map((r) => r.perQuery[query].times.map((t, i) => t.toFixed(0) + '/' + r.perQuery[query].sync[i].toFixed(0)).join(' ')).join(' | '));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "model/oxerrstream.h"
 #include "oxerrtestcontainer.h"
 #include "oxerrtestnoblock.h"
+#include "oxerrtestsanitizers.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -39,14 +40,6 @@
 // Windows has no resource limits: the tests that need one are skipped there,
 // and runLimitedWherePossible() runs the work as it is.
 using rlim_t = quint64;
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define OXERR_RESERVES_ADDRESS_SPACE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define OXERR_RESERVES_ADDRESS_SPACE 1
-#endif
 #endif
 
 namespace {
@@ -388,7 +381,7 @@ const char* noMemoryLimitBecause()
 #endif
     if (underValgrind())
         return "valgrind runs the program inside its own address space";
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
+#ifdef OXERR_TEST_UNDER_SANITIZER
     return "the sanitizer's shadow memory takes more address space than any limit allows";
 #else
     return nullptr;
@@ -660,6 +653,9 @@ void TestBoundedMemory::memoryRunningOutIsAFailure()
 // that names the limit, not a failed write.
 void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to write under a file-size limit");
+#else
     const QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
     const QString source = scratch.filePath(QStringLiteral("limit.err"));
@@ -683,6 +679,7 @@ void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
     QCOMPARE(OxErrTest::runWithoutBlocking(refusedUnwritten, 120), OxErrTest::ChildEnd::Passed);
     QCOMPARE(QDir(m_base.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+#endif
 }
 
 enum class Operation
@@ -708,6 +705,9 @@ void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
 // steps around the guarded work (the file's name, the clock, the message).
 void TestBoundedMemory::noExceptionWhenMemoryIsGone()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
     SKIP_WITHOUT_MEMORY_LIMITS();
     QFETCH(int, operation);
 
@@ -763,6 +763,7 @@ void TestBoundedMemory::noExceptionWhenMemoryIsGone()
         },
         4u << 20, RLIMIT_DATA);
     QCOMPARE(report, QStringLiteral("ok"));
+#endif
 }
 
 void TestBoundedMemory::writingStopsAtThePayloadLimit_data()

@@ -285,6 +285,40 @@ async function main() {
             await search(hostile, 'KUHLKREISLAUF uberstromung');
             assert.deepEqual((await shownRows(hostile)).map((row) => row[2]), ['HOSTILE_ACCENTS']);
         });
+
+        if (options.lrelease) {
+            // The axis module with its German translation beside it.
+            const translated = path.join(work, 'translated');
+            tool(['compile', '-q', '-o', translated, path.join(options.examples, 'axis_errors.h')]);
+            execFileSync(options.lrelease, ['-silent', '-nounfinished',
+                                            path.join(options.translations, 'axis_de.ts'),
+                                            '-qm', path.join(translated, 'axis_errors_de.qm')]);
+            const translatedPage = path.join(work, 'translated.html');
+            tool(['doc', '-o', translatedPage, '--language', 'de', translated]);
+            const german = await browser.newPage();
+            await german.setViewport({ width: 1280, height: 900 });
+            await german.goto(pathToFileURL(translatedPage).href, { waitUntil: 'load' });
+            await german.waitForSelector('html[data-ready="true"]');
+
+            await check('with --language the translation stands beside each text', async () => {
+                const head = await german.$$eval('#table thead th', (cells) => cells.map((cell) => cell.textContent));
+                assert.deepEqual(head, ['Code', 'Decimal', 'Symbol', 'Text', 'Text (de)', 'Source']);
+                const rows = await shownRows(german);
+                const ready = rows.find((row) => row[0] === '0x00300401');
+                assert.deepEqual(ready.slice(2, 5), ['AXIS_ERR_DRIVE_NOT_READY', 'Drive not ready', 'Antrieb nicht bereit']);
+                const hot = rows.find((row) => row[0] === '0x00300402');
+                assert.equal(hot[4], '');
+                const headings = await german.$$eval('#rows tr.module [role=heading]', (nodes) => nodes.map((node) => node.textContent));
+                assert.deepEqual(headings, ['Axis control (Achssteuerung)']);
+            });
+
+            await check('words of a translation find its code', async () => {
+                await search(german, 'antrieb BEREIT');
+                assert.deepEqual((await shownRows(german)).map((row) => row[0]), ['0x00300401']);
+            });
+        } else {
+            console.log('NOTE   : the translated page is not checked: no lrelease');
+        }
     } finally {
         await browser.close();
         fs.rmSync(profile, { recursive: true, force: true });

@@ -152,8 +152,10 @@ if(DEFINED RUN AND NOT RUN)
     return()
 endif()
 
+# The catalogues, beside the translations (which keep their names).
 function(expect_catalogues step)
     file(GLOB found RELATIVE ${base} ${base}/*)
+    list(REMOVE_ITEM found conveyor_errors_de.qm)
     list(SORT found)
     if(NOT found STREQUAL ARGN)
         message(FATAL_ERROR "${step}: ${base} holds '${found}', expected '${ARGN}'")
@@ -163,6 +165,29 @@ endfunction()
 expect_catalogues("build" 0x00600000.err 0x00700000.err)
 run("run" ${emulator} ${program} ${EXAMPLE} ${base} "0x00600401=Belt stalled" "0x00700401=Jaws blocked"
     "0x00800401=")
+
+# The program of OxErr::translations prints a code's text in a language from
+# the .qm files beside the catalogues in dir.
+file(GLOB_RECURSE translated LIST_DIRECTORIES false ${build}/oxerr_consumer_translated
+     ${build}/oxerr_consumer_translated.exe)
+list(GET translated 0 translated)
+function(expect_translated step dir language code text)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env OXHMI_LOCATION_BASE=${dir}
+                            OXHMI_LOCATION_APPL= ${emulator} ${translated} ${language} ${code}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE error)
+    string(STRIP "${output}" output)
+    if(NOT result EQUAL 0 OR NOT output STREQUAL text)
+        message(FATAL_ERROR "${step}: ${language} ${code} gave '${output}' (${result}), expected "
+                            "'${text}'\n${error}")
+    endif()
+endfunction()
+if(NOT EXISTS ${base}/conveyor_errors_de.qm)
+    message(FATAL_ERROR "build: no conveyor_errors_de.qm beside the catalogues in ${base}")
+endif()
+expect_translated("German" ${base} de 0x00600401 "Band blockiert")
+expect_translated("Austrian, from the German file" ${base} de_AT 0x00600401 "Band blockiert")
+expect_translated("French: no file" ${base} fr 0x00600401 "Belt stalled")
+expect_translated("German, no translation file" ${base} de 0x00700401 "Jaws blocked")
 
 # Nothing changed: the catalogues are not compiled again.
 run("rebuild" ${CMAKE_COMMAND} --build ${build})
@@ -186,9 +211,11 @@ run("install of the project" ${CMAKE_COMMAND} --install ${build} --prefix ${WORK
 file(GLOB installed RELATIVE ${WORK_DIR}/installed/share/oxerr-consumer/base
      ${WORK_DIR}/installed/share/oxerr-consumer/base/*)
 list(SORT installed)
-if(NOT installed STREQUAL "0x00600000.err;0x00800000.err")
+if(NOT installed STREQUAL "0x00600000.err;0x00800000.err;conveyor_errors_de.qm")
     message(FATAL_ERROR "install of the project: catalogues '${installed}'")
 endif()
+expect_translated("German, installed" ${WORK_DIR}/installed/share/oxerr-consumer/base de 0x00600401
+                  "Band blockiert")
 
 # A warning fails the build under WERROR, an error always; both at the
 # header's line. A run that failed leaves nothing for the next one to skip.
@@ -217,6 +244,29 @@ string(REPLACE " errors/gripper_errors.h" "" lists "${lists}")
 file(WRITE ${project}/CMakeLists.txt "${lists}")
 run("build without a header" ${CMAKE_COMMAND} --build ${build})
 expect_catalogues("build without a header" 0x00600000.err)
+
+# The translator's file follows an edited header only when asked to: the
+# changed text waits for its translator, with the old translation offered.
+file(READ ${project}/translations/conveyor_errors_de.ts original_ts)
+string(REPLACE "Text:Belt stalled" "Text:Belt jammed" edited "${original_conveyor}")
+file(WRITE ${conveyor} "${edited}")
+run("build after a text edit" ${CMAKE_COMMAND} --build ${build})
+file(READ ${project}/translations/conveyor_errors_de.ts ts)
+if(NOT ts STREQUAL original_ts)
+    message(FATAL_ERROR "build after a text edit: an ordinary build changed the .ts file")
+endif()
+run("refresh of the translations" ${CMAKE_COMMAND} --build ${build} --target consumer_catalogues_ts)
+file(READ ${project}/translations/conveyor_errors_de.ts ts)
+foreach(expected "<source>Belt jammed</source>" "<oldsource>Belt stalled</oldsource>"
+                 "<translation type=\"unfinished\">Band blockiert</translation>"
+                 "<translation>Bandantrieb</translation>")
+    string(FIND "${ts}" "${expected}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "refresh of the translations: no ${expected} in\n${ts}")
+    endif()
+endforeach()
+run("build after the refresh" ${CMAKE_COMMAND} --build ${build})
+expect_translated("German, unfinished" ${base} de 0x00600401 "Belt jammed")
 
 # pkg-config: the same program built with the flags of oxerr.pc (not for a
 # cross build, whose Qt pkg-config files are not the machine's).

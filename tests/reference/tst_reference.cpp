@@ -4,6 +4,7 @@
 #include "codeannotator.h"
 #include "codepattern.h"
 #include "csvrecord.h"
+#include "oxerrtestsanitizers.h"
 #include "referencepage.h"
 #include "scriptjson.h"
 
@@ -80,6 +81,7 @@ private slots:
     void scriptJson_data();
     void scriptJson();
     void pageTemplate();
+    void translatedData();
     void csv_data();
     void csv();
     void pattern_data();
@@ -97,6 +99,8 @@ private:
 void TestReference::initTestCase()
 {
     QVERIFY(m_work.isValid());
+    QVERIFY(
+        QFile::copy(OXERR_EXAMPLES_DIR "/plc_comm_errors.h", m_work.filePath("plc_comm_errors.h")));
     m_base = m_work.filePath("base");
     QVERIFY(QDir().mkpath(m_base));
     for (const QString& header :
@@ -282,7 +286,7 @@ void TestReference::annotateFollowsAPipe()
     qint64 written = 0;
     qint64 read = 0;
     const qint64 total = qint64(chunk.size()) * 80;
-    qint64 peakKiB = 0;
+    [[maybe_unused]] qint64 peakKiB = 0; // measured on Linux only
     while (written < total) {
         process.write(chunk);
         written += chunk.size();
@@ -313,6 +317,9 @@ void TestReference::annotateFollowsAPipe()
 #ifdef Q_OS_LINUX
     qInfo("peak resident size of the tool: %lld KiB for %lld MiB on one line", peakKiB,
           total >> 20);
+#ifdef OXERR_TEST_UNDER_SANITIZER
+    QSKIP("a sanitizer's shadow memory and quarantine hide what the tool itself uses");
+#endif
     QVERIFY2(peakKiB > 0 && peakKiB < 32 * 1024,
              qPrintable(QString("peak resident size %1 KiB").arg(peakKiB)));
 #endif
@@ -412,7 +419,7 @@ void TestReference::pageTemplate()
              data.entries.at(0));
     QCOMPARE(element("<script type=\"application/json\" class=\"entries\" data-module=\"1\">"),
              data.entries.at(1));
-    QVERIFY(data.outline.startsWith("[[7340032,\"\\u003c/script\\u003e\\u003c/style\\u003e"));
+    QVERIFY(data.outline.startsWith("[null,[[7340032,\"\\u003c/script\\u003e\\u003c/style\\u003e"));
     QVERIFY(data.entries.at(0).startsWith("[[1,\"SYM\",\"\\u003c/script\\u003e"));
     // The first module comes before the script, the others after it.
     QVERIFY(page.indexOf("data-module=\"0\"") < page.indexOf("<script>"));
@@ -435,6 +442,45 @@ void TestReference::pageTemplate()
     QVERIFY(page.contains("style-src " + hash(style) + ";"));
     QVERIFY(page.contains("default-src 'none'"));
     QVERIFY(!page.contains("http://") && !page.contains("https://"));
+}
+
+// With a language, each name and text is followed by its translation, null
+// where the module has none; without, nothing is added.
+void TestReference::translatedData()
+{
+    OxErrTool::PageModule module;
+    module.record.moduleCode = 0x00300000;
+    module.record.moduleName = "Axis control";
+    OxErrSubModule sub;
+    sub.code = 0x00300400;
+    sub.name = "Drive interface";
+    sub.symbol = "AXIS_SUB_DRIVE";
+    OxErrSymbolText ready("AXIS_ERR_DRIVE_NOT_READY", "Drive not ready");
+    ready.code = 0x00300401;
+    OxErrSymbolText hot("AXIS_ERR_DRIVE_HOT", "Drive <hot>");
+    hot.code = 0x00300402;
+    sub.errorCodes.insert(1, ready);
+    sub.errorCodes.insert(2, hot);
+    module.record.subModules.insert(0x400, sub);
+    module.translations.insert("Axis control", "Achssteuerung");
+    module.translations.insert("Drive not ready", "Antrieb nicht bereit");
+
+    const OxErrTool::PageData plain = OxErrTool::pageData({module});
+    QCOMPARE(plain.outline, QByteArray("[null,[[3145728,\"Axis control\",null,null,0,"
+                                       "[[1024,\"AXIS_SUB_DRIVE\",\"Drive interface\",0,2]]]]]"));
+    QCOMPARE(plain.entries.value(0),
+             QByteArray("[[1,\"AXIS_ERR_DRIVE_NOT_READY\",\"Drive not ready\",0,"
+                        "2,\"AXIS_ERR_DRIVE_HOT\",\"Drive \\u003chot\\u003e\",0]]"));
+
+    const OxErrTool::PageData translated = OxErrTool::pageData({module}, "de");
+    QCOMPARE(translated.outline,
+             QByteArray("[\"de\",[[3145728,\"Axis control\",null,null,0,"
+                        "[[1024,\"AXIS_SUB_DRIVE\",\"Drive interface\",0,2,null]],"
+                        "\"Achssteuerung\"]]]"));
+    QCOMPARE(translated.entries.value(0),
+             QByteArray("[[1,\"AXIS_ERR_DRIVE_NOT_READY\",\"Drive not ready\",0,"
+                        "\"Antrieb nicht bereit\",2,\"AXIS_ERR_DRIVE_HOT\",\"Drive "
+                        "\\u003chot\\u003e\",0,null]]"));
 }
 
 void TestReference::csv_data()
@@ -533,8 +579,9 @@ void TestReference::commands_data()
         << QByteArray("oxerr find: --json and --format csv ask for two forms; give one (see "
                       "'oxerr help find')\n")
         << 2;
-    QTest::newRow("dump as CSV") << QStringList{"dump", "--format", "csv",
-                                                OXERR_EXAMPLES_DIR "/plc_comm_errors.h"}
+    // A name in the work directory: a Windows program under Wine reads no
+    // Unix path.
+    QTest::newRow("dump as CSV") << QStringList{"dump", "--format", "csv", "plc_comm_errors.h"}
                                  << QByteArray() << QByteArray() << 0;
     QTest::newRow("unknown format")
         << QStringList{"list", "--format", "xml"} << QByteArray()

@@ -648,8 +648,12 @@ void TestSaveTargets::staleTemporaryFilesAreReported()
     QVERIFY(OxErrTest::writeFile(path(stale), ""));
     QVERIFY(OxErrTest::writeFile(path(QStringLiteral("out/.oxerr-0123456789ABCDEF.tmp")), ""));
     QVERIFY(OxErrTest::writeFile(path(QStringLiteral("out/.oxerr-01234567.tmp")), ""));
-    const Outcome outcome = runTool(
-        {QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"), ExampleHeader});
+    // A relative path: under Wine an absolute Unix path would name the
+    // working directory's drive.
+    QVERIFY(QFile::copy(ExampleHeader, path(QStringLiteral("source/") + HeaderName)));
+    const Outcome outcome =
+        runTool({QStringLiteral("compile"), QStringLiteral("-o"), QStringLiteral("out"),
+                 QStringLiteral("source/") + HeaderName});
     QVERIFY2(outcome.succeeded, qPrintable(outcome.message));
     QCOMPARE(outcome.message,
              stale +

@@ -5,11 +5,14 @@
 // lrelease and lconvert.
 
 #include <oxerr/oxerrheaderfileparser.h>
+#include <oxerr/oxerrtranslations.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QXmlStreamReader>
 #include <QtTest/QtTest>
 
 namespace {
@@ -61,6 +64,106 @@ bool releaseFixture(const QString& fixture, const QString& directory, const QStr
                    {QStringLiteral("-silent"), QStringLiteral("-nounfinished"),
                     QStringLiteral(OXERR_TS_FIXTURES "/") + fixture, QStringLiteral("-qm"), name});
     return run.status == 0;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// What a translator does in Qt Linguist: fills in the translation of each
+// source named and marks it finished.
+bool translate(const QString& path, const QHash<QString, QString>& translations)
+{
+    QString text = QString::fromUtf8(readBytes(path));
+    for (auto it = translations.constBegin(); it != translations.constEnd(); ++it) {
+        const QRegularExpression message(
+            QStringLiteral(
+                "(<source>%1</source>.*?)<translation type=\"unfinished\"></translation>")
+                .arg(QRegularExpression::escape(it.key())),
+            QRegularExpression::DotMatchesEverythingOption);
+        if (!text.contains(message))
+            return false;
+        text.replace(message, QStringLiteral("\\1<translation>%1</translation>").arg(it.value()));
+    }
+    return writeBytes(path, text.toUtf8());
+}
+
+// A message of a .ts file as the test reads it back, by its own reading.
+struct Message
+{
+    QString type;
+    QString translation;
+    QString oldSource;
+    QString extraComment;
+    QStringList locations;
+};
+
+// Context name and source to message.
+QMap<QString, Message> messagesOf(const QString& path, QString* language = nullptr)
+{
+    QMap<QString, Message> messages;
+    QXmlStreamReader reader(readBytes(path));
+    QString context;
+    QString source;
+    Message message;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            const QStringRef name = reader.name();
+            if (name == QLatin1String("TS") && language)
+                *language = reader.attributes().hasAttribute(QLatin1String("language"))
+                                ? reader.attributes().value(QLatin1String("language")).toString()
+                                : QString();
+            else if (name == QLatin1String("name"))
+                context = reader.readElementText();
+            else if (name == QLatin1String("message"))
+                message = Message();
+            else if (name == QLatin1String("source"))
+                source = reader.readElementText();
+            else if (name == QLatin1String("oldsource"))
+                message.oldSource = reader.readElementText();
+            else if (name == QLatin1String("extracomment"))
+                message.extraComment = reader.readElementText();
+            else if (name == QLatin1String("location"))
+                message.locations
+                    << reader.attributes().value(QLatin1String("filename")).toString() +
+                           QLatin1Char(':') +
+                           reader.attributes().value(QLatin1String("line")).toString();
+            else if (name == QLatin1String("translation")) {
+                message.type = reader.attributes().value(QLatin1String("type")).toString();
+                message.translation = reader.readElementText();
+            }
+        } else if (reader.isEndElement() && reader.name() == QLatin1String("message")) {
+            messages.insert(context + QLatin1Char('|') + source, message);
+        }
+    }
+    return reader.hasError() ? QMap<QString, Message>() : messages;
+}
+
+// lconvert reads the file and writes it as gettext's .po, without a word.
+bool lconvertReads(const QString& workDir, const QString& path)
+{
+    const Run run = runProgram(
+        QStringLiteral(OXERR_LCONVERT_PATH), workDir,
+        {QStringLiteral("-i"), path, QStringLiteral("-o"), path + QStringLiteral(".po")});
+    return run.status == 0 && run.err.isEmpty() &&
+           QFileInfo(workDir + QLatin1Char('/') + path + QStringLiteral(".po")).size() > 0;
+}
+
+bool release(const QString& workDir, const QString& ts, const QString& qm)
+{
+    return runProgram(QStringLiteral(OXERR_LRELEASE_PATH), workDir,
+                      {QStringLiteral("-silent"), QStringLiteral("-nounfinished"), ts,
+                       QStringLiteral("-qm"), qm})
+               .status == 0;
 }
 
 } // namespace
@@ -170,6 +273,265 @@ private slots:
         QCOMPARE(translation.value(QStringLiteral("moduleName")).toString(),
                  QStringLiteral("Achssteuerung"));
         QVERIFY(translation.value(QStringLiteral("errorText")).isNull());
+    }
+
+    // The whole road with Qt's tools: header, ts, a translator, lrelease,
+    // the application's answers; then a header edit and the update.
+    void roundTrip()
+    {
+        QTemporaryDir work;
+        const QDir dir(work.path());
+        const QString header = dir.filePath(QStringLiteral("axis_errors.h"));
+        QVERIFY(QFile::copy(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), header));
+        QVERIFY(dir.mkpath(QStringLiteral("base")));
+        const QString ts = QStringLiteral("ts/axis_errors_de.ts");
+
+        Run run = runTool(work.path(), {"ts", "--language", "de", "-o", "ts", "axis_errors.h"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, ts + QLatin1Char('\n'));
+        QCOMPARE(run.err, QStringLiteral("oxerr ts: ts/axis_errors_de.ts: 0 finished, 7 unfinished "
+                                         "(7 new), 0 vanished\n"));
+        QVERIFY(lconvertReads(work.path(), ts));
+        QString language;
+        QMap<QString, Message> messages = messagesOf(dir.filePath(ts), &language);
+        QCOMPARE(language, QStringLiteral("de"));
+        QCOMPARE(messages.size(), 7);
+        const Message hot = messages.value(QStringLiteral("axis|Drive overtemperature"));
+        QCOMPARE(hot.type, QStringLiteral("unfinished"));
+        QCOMPARE(hot.extraComment, QStringLiteral("error 0x00300402 AXIS_ERR_DRIVE_HOT"));
+        QCOMPARE(hot.locations, QStringList{QStringLiteral("../axis_errors.h:24")});
+
+        QVERIFY(translate(
+            dir.filePath(ts),
+            {{QStringLiteral("Axis control"), QStringLiteral("Achssteuerung")},
+             {QStringLiteral("Drive not ready"), QStringLiteral("Antrieb nicht bereit")},
+             {QStringLiteral("Drive overtemperature"), QStringLiteral("Antrieb überhitzt")},
+             {QStringLiteral("Axis module not initialised"),
+              QStringLiteral("Achsmodul nicht initialisiert")}}));
+        QVERIFY(release(work.path(), ts, QStringLiteral("base/axis_errors_de.qm")));
+        QVERIFY(compileHeader(header, dir.filePath(QStringLiteral("base"))));
+        qputenv("OXHMI_LOCATION_BASE", QFile::encodeName(dir.filePath(QStringLiteral("base"))));
+        {
+            OxErrTranslations translations(QStringLiteral("de"));
+            QCOMPARE(translations.getErrorText(0x300401), QStringLiteral("Antrieb nicht bereit"));
+            QCOMPARE(translations.getModuleName(0x300401), QStringLiteral("Achssteuerung"));
+            // Left unfinished by the translator: the catalogue's text.
+            QCOMPARE(translations.getSubModuleName(0x300401), QStringLiteral("Drive interface"));
+            QCOMPARE(translations.getErrorText(0x300C01),
+                     QStringLiteral("Achsmodul nicht initialisiert"));
+        }
+
+        // An update without a change changes no byte.
+        const QByteArray translated = readBytes(dir.filePath(ts));
+        run = runTool(work.path(), {"ts", "--language", "de", "-o", "ts", "axis_errors.h"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(readBytes(dir.filePath(ts)), translated);
+
+        // A text changed, a code removed, a code added.
+        QString text = QString::fromUtf8(readBytes(header));
+        text.replace(QStringLiteral("Text:Drive not ready"),
+                     QStringLiteral("Text:Drive is not ready"));
+        text.replace(QStringLiteral("//**Text:Axis module not initialised\n"
+                                    "#define AXIS_ERR_NOT_INITIALISED 0x1\n"),
+                     QString());
+        text.replace(QStringLiteral("#define AXIS_ERR_DRIVE_HOT 2\n"),
+                     QStringLiteral("#define AXIS_ERR_DRIVE_HOT 2\n//**Text:Drive fault\n"
+                                    "#define AXIS_ERR_DRIVE_FAULT 3\n"));
+        QVERIFY(writeBytes(header, text.toUtf8()));
+        run = runTool(work.path(), {"ts", "--language", "de", "-o", "ts", "axis_errors.h"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QStringLiteral("oxerr ts: ts/axis_errors_de.ts: 2 finished, 5 unfinished "
+                                         "(1 new), 1 vanished\n"));
+        QVERIFY(lconvertReads(work.path(), ts));
+        messages = messagesOf(dir.filePath(ts));
+        QCOMPARE(messages.size(), 8);
+        const Message name = messages.value(QStringLiteral("axis|Axis control"));
+        QCOMPARE(name.type, QString());
+        QCOMPARE(name.translation, QStringLiteral("Achssteuerung"));
+        const Message kept = messages.value(QStringLiteral("axis|Drive overtemperature"));
+        QCOMPARE(kept.type, QString());
+        QCOMPARE(kept.translation, QStringLiteral("Antrieb überhitzt"));
+        const Message changed = messages.value(QStringLiteral("axis|Drive is not ready"));
+        QCOMPARE(changed.type, QStringLiteral("unfinished"));
+        QCOMPARE(changed.translation, QStringLiteral("Antrieb nicht bereit"));
+        QCOMPARE(changed.oldSource, QStringLiteral("Drive not ready"));
+        QVERIFY(!messages.contains(QStringLiteral("axis|Drive not ready")));
+        const Message added = messages.value(QStringLiteral("axis|Drive fault"));
+        QCOMPARE(added.type, QStringLiteral("unfinished"));
+        QCOMPARE(added.translation, QString());
+        QCOMPARE(added.locations, QStringList{QStringLiteral("../axis_errors.h:24")});
+        const Message gone = messages.value(QStringLiteral("axis|Axis module not initialised"));
+        QCOMPARE(gone.type, QStringLiteral("vanished"));
+        QCOMPARE(gone.translation, QStringLiteral("Achsmodul nicht initialisiert"));
+        QVERIFY(gone.locations.isEmpty());
+
+        // Released again: the changed text waits for its translator.
+        QVERIFY(release(work.path(), ts, QStringLiteral("base/axis_errors_de.qm")));
+        QVERIFY(compileHeader(header, dir.filePath(QStringLiteral("base"))));
+        {
+            OxErrTranslations translations(QStringLiteral("de"));
+            QCOMPARE(translations.getErrorText(0x300401), QStringLiteral("Drive is not ready"));
+            QCOMPARE(translations.getErrorText(0x300402), QStringLiteral("Antrieb überhitzt"));
+            QCOMPARE(translations.getErrorText(0x300403), QStringLiteral("Drive fault"));
+        }
+        qunsetenv("OXHMI_LOCATION_BASE");
+
+        // --no-obsolete drops what is gone, and nothing else.
+        run = runTool(work.path(),
+                      {"ts", "--language", "de", "--no-obsolete", "-o", "ts", "axis_errors.h"});
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.err, QStringLiteral("oxerr ts: ts/axis_errors_de.ts: 2 finished, 5 unfinished "
+                                         "(0 new), 0 vanished, 1 dropped\n"));
+        messages = messagesOf(dir.filePath(ts));
+        QCOMPARE(messages.size(), 7);
+        QVERIFY(!messages.contains(QStringLiteral("axis|Axis module not initialised")));
+        QCOMPARE(messages.value(QStringLiteral("axis|Drive is not ready")).translation,
+                 QStringLiteral("Antrieb nicht bereit"));
+    }
+
+    // A .ts file that is not one: its message, and every file as it was.
+    void badTsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("not XML")
+            << QByteArray("garbage <\n")
+            << "ts/axis_errors_de.ts:1:1: error: not well-formed XML: Start tag "
+               "expected; nothing is written\n";
+        QTest::newRow("another root element")
+            << QByteArray("<?xml version=\"1.0\"?>\n<html><body/></html>\n")
+            << "ts/axis_errors_de.ts:2:6: error: the root element is <html>, not <TS>: not a Qt "
+               "Linguist translation file; nothing is written\n";
+        QTest::newRow("truncated")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS "
+                          "version=\"2.1\" language=\"de\">\n<context>\n    <name>axis</name>\n    "
+                          "<message>\n        <source>Drive not")
+            << "ts/axis_errors_de.ts:7:25: error: not well-formed XML: Premature end of document; "
+               "nothing is written\n";
+        QTest::newRow("empty") << QByteArray()
+                               << "ts/axis_errors_de.ts:1: error: not well-formed XML: Premature "
+                                  "end of document; nothing is written\n";
+    }
+
+    void badTsFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir work;
+        const QDir dir(work.path());
+        QVERIFY(dir.mkpath(QStringLiteral("ts")));
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("ts/axis_errors_de.ts")), bytes));
+        const Run run = runTool(work.path(), {"ts", "--language", "de", "-o", "ts",
+                                              OXERR_EXAMPLES_DIR "/axis_errors.h",
+                                              OXERR_EXAMPLES_DIR "/spindle_errors.h"});
+        QCOMPARE(run.status, 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(run.err, message + QStringLiteral("oxerr ts: nothing written\n"));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("ts/axis_errors_de.ts"))), bytes);
+        QCOMPARE(dir.entryList(QDir::Files | QDir::Hidden).size(), 0);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("ts"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("axis_errors_de.ts")});
+    }
+
+    // What a catalogue's markers make of its .ts files.
+    void catalogues_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("messages");
+
+        const QString drive = QStringLiteral("//**ErrBeginSubModules\n//**Name:Drive\n"
+                                             "#define SUB_DRIVE 0x400\n//**ErrEndSubModules\n"
+                                             "//**ErrBeginErrorCodes:SUB_DRIVE\n//**Text:Hot\n"
+                                             "#define ERR_HOT 0x1\n//**Text:Hot\n"
+                                             "#define ERR_HOT_AGAIN 0x2\n//**ErrEndErrorCodes\n");
+        QTest::newRow("equal texts: one message, two uses")
+            << QStringList{"//**ModuleCode:0x600000\n//**ModuleName:Belt\n//**TextFile:belt\n"
+                           "//**TextContext:belt\n" +
+                           drive}
+            << QStringList{"ts", "-o", "ts", "a.h"} << 0
+            << "oxerr ts: ts/belt.ts: 0 finished, 3 unfinished (3 new), 0 vanished\n"
+            << QStringList{"belt.ts"}
+            << QStringList{"belt|Belt module 0x00600000 ../a.h:2",
+                           "belt|Drive sub-module 0x00600400 SUB_DRIVE ../a.h:7",
+                           "belt|Hot error 0x00600401 ERR_HOT\nerror 0x00600402 ERR_HOT_AGAIN "
+                           "../a.h:11 ../a.h:13"};
+        QTest::newRow("two modules share a TextFile, each its context")
+            << QStringList{"//**ModuleCode:0x600000\n//**ModuleName:Belt\n//**TextFile:line\n"
+                           "//**TextContext:belt\n",
+                           "//**ModuleCode:0x700000\n//**ModuleName:Gripper\n//**TextFile:line\n"
+                           "//**TextContext:gripper\n"}
+            << QStringList{"ts", "--language", "fr", "-o", "ts", "a.h", "b.h"} << 0
+            << "oxerr ts: ts/line_fr.ts: 0 finished, 2 unfinished (2 new), 0 vanished\n"
+            << QStringList{"line_fr.ts"}
+            << QStringList{"belt|Belt module 0x00600000 ../a.h:2",
+                           "gripper|Gripper module 0x00700000 ../b.h:2"};
+        QTest::newRow("no TextFile: a warning, no file")
+            << QStringList{"//**ModuleCode:0x600000\n//**ModuleName:Belt\n//**TextContext:belt\n"}
+            << QStringList{"ts", "-o", "ts", "a.h"} << 0
+            << "a.h:1: warning: module 0x00600000 (Belt) has no TextFile; its texts go into no "
+               "translation file (add //**TextFile:NAME and //**TextContext:NAME)\n"
+            << QStringList{} << QStringList{};
+        QTest::newRow("no TextFile, no TextContext")
+            << QStringList{"//**ModuleName:Belt\n//**ModuleCode:0x600000\n"}
+            << QStringList{"ts", "-o", "ts", "a.h"} << 0
+            << "a.h:2: warning: module 0x00600000 (Belt) has no TextFile and TextContext; its "
+               "texts "
+               "go into no translation file (add //**TextFile:NAME and //**TextContext:NAME)\n"
+            << QStringList{} << QStringList{};
+        const QStringList badNames{"..", "sub/belt", "sub\\\\belt", "be\tlt"};
+        const QStringList problems{"it holds '..'", "it holds a path separator",
+                                   "it holds a path separator", "it holds a control character"};
+        for (int i = 0; i < badNames.size(); ++i) {
+            const QString name =
+                QString(badNames.at(i)).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+            QTest::newRow(qPrintable(QStringLiteral("TextFile %1").arg(badNames.at(i))))
+                << QStringList{"//**ModuleCode:0x600000\n//**ModuleName:Belt\n//**TextFile:" +
+                                   name + "\n//**TextContext:belt\n",
+                               "//**ModuleCode:0x700000\n//**ModuleName:Gripper\n"
+                               "//**TextFile:gripper\n//**TextContext:gripper\n"}
+                << QStringList{"ts", "-o", "ts", "a.h", "b.h"} << 1
+                << QStringLiteral(
+                       "a.h:3: error: TextFile '%1' of module 0x00600000 (Belt) names no "
+                       "file of the output folder: %2\noxerr ts: nothing written\n")
+                       .arg(name, problems.at(i))
+                << QStringList{} << QStringList{};
+        }
+    }
+
+    void catalogues()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, messages);
+        QTemporaryDir work;
+        const QDir dir(work.path());
+        for (int i = 0; i < headers.size(); ++i)
+            QVERIFY(writeBytes(dir.filePath(QString(QChar(u'a' + i)) + QStringLiteral(".h")),
+                               headers.at(i).toUtf8()));
+        const Run run = runTool(work.path(), arguments);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.status, status);
+        const QDir ts(dir.filePath(QStringLiteral("ts")));
+        QCOMPARE(ts.entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+        QStringList found;
+        for (const QString& file : files) {
+            QVERIFY(lconvertReads(work.path(), QStringLiteral("ts/") + file));
+            const QMap<QString, Message> read = messagesOf(ts.filePath(file));
+            for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
+                QString line = it.key() + QLatin1Char(' ') + it->extraComment;
+                for (const QString& location : it->locations)
+                    line += QLatin1Char(' ') + location;
+                found << line;
+            }
+        }
+        QCOMPARE(found, messages);
     }
 };
 

@@ -68,6 +68,7 @@ Command diffCommand();
 Command docCommand();
 Command annotateCommand();
 Command findCommand();
+Command tsCommand();
 
 /// Every command, in the order "oxerr --help" lists them.
 QList<Command> allCommands();

@@ -240,9 +240,9 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 
 QList<Command> allCommands()
 {
-    return {compileCommand(), decompileCommand(), checkCommand(),   fixCommand(),
-            dumpCommand(),    lookupCommand(),    listCommand(),    findCommand(),
-            diffCommand(),    docCommand(),       annotateCommand()};
+    return {compileCommand(), decompileCommand(), checkCommand(),    fixCommand(),
+            dumpCommand(),    lookupCommand(),    listCommand(),     findCommand(),
+            diffCommand(),    docCommand(),       annotateCommand(), tsCommand()};
 }
 
 Status run(const QStringList& commandLine, Console& console)

@@ -2,6 +2,8 @@
 
 #include "console.h"
 
+#include "utility/oxerrfilereplacement.h"
+
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 
@@ -59,6 +61,31 @@ bool saveOutput(const QString& path, const std::function<bool(QString&)>& save, 
     if (reason != 0 && !message.contains(QLatin1String("!, ")))
         message += QStringLiteral(" (%1: %2)").arg(path, qt_error_string(reason));
     return false;
+}
+
+bool saveBytes(const QString& path, const QByteArray& bytes, QString& message)
+{
+    return saveOutput(
+        path,
+        [&](QString& error) {
+            OxErrFileReplacement replacement(path);
+            const QString refusal = replacement.refusal();
+            if (!refusal.isNull()) {
+                error =
+                    QStringLiteral("Failed to open file '%1' for writing!, %2").arg(path, refusal);
+                return false;
+            }
+            if (!replacement.begin()) {
+                error = QStringLiteral("Failed to open file '%1' for writing!").arg(path);
+                return false;
+            }
+            if (replacement.device().write(bytes) != bytes.size() || !replacement.commit()) {
+                error = QStringLiteral("Failed to write file '%1'!").arg(path);
+                return false;
+            }
+            return true;
+        },
+        message);
 }
 
 } // namespace OxErrTool

@@ -1,6 +1,7 @@
 #ifndef OXERR_TOOL_OUTPUTDIRECTORY_H
 #define OXERR_TOOL_OUTPUTDIRECTORY_H
 
+#include <QtCore/QByteArray>
 #include <QtCore/QCommandLineOption>
 #include <QtCore/QString>
 
@@ -34,6 +35,12 @@ QString outputPath(const QString& directory, const QString& fileName);
 /// gave one: "Failed to write file '0x00300000.err'! (out/0x00300000.err:
 /// File too large)".
 bool saveOutput(const QString& path, const std::function<bool(QString&)>& save, QString& message);
+
+/// Writes bytes as the file at path, the way the library saves: the file is
+/// replaced only when everything was written, and what stands at the path
+/// other than a regular file is refused and left as it is. Messages as
+/// saveOutput's.
+bool saveBytes(const QString& path, const QByteArray& bytes, QString& message);
 
 } // namespace OxErrTool
 

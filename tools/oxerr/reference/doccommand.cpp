@@ -3,11 +3,15 @@
 #include "locations.h"
 #include "referencepage.h"
 #include "referencesources.h"
+#include "translations/languageoption.h"
+
+#include "oxerrtextfiletranslator.h"
 
 #include "utility/oxerrfilereplacement.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -17,6 +21,33 @@ namespace {
 
 const QString OutputOption = QStringLiteral("o");
 const QString TitleOption = QStringLiteral("title");
+const QString LanguageOption = QStringLiteral("language");
+
+// The translations of a module's names and texts from <TextFile>_<LANG>.qm
+// beside the file it was read from, as the translation library finds them
+// beside an installed catalogue. False when there is no such file.
+bool translate(PageModule& module, const QLocale& locale)
+{
+    const OxErrModule& record = module.record;
+    OxErrTextFileTranslator translator;
+    if (module.file.isEmpty() ||
+        !translator.load(locale, record.textFile, QFileInfo(module.file).absolutePath()))
+        return false;
+    const auto add = [&](const QString& source) {
+        if (source.isEmpty() || module.translations.contains(source))
+            return;
+        const QString translation = translator.translate(record.textContext, source);
+        if (!translation.isNull())
+            module.translations.insert(source, translation);
+    };
+    add(record.moduleName);
+    for (const OxErrSubModule& sub : record.subModules) {
+        add(sub.name);
+        for (const OxErrSymbolText& entry : sub.errorCodes)
+            add(entry.text);
+    }
+    return true;
+}
 
 bool writePage(const QString& path, const QByteArray& page, Console& console)
 {
@@ -50,6 +81,11 @@ bool writePage(const QString& path, const QByteArray& page, Console& console)
 
 Status run(const Invocation& invocation, Console& console)
 {
+    const QString language = invocation.options.value(LanguageOption);
+    QLocale locale;
+    QString problem;
+    if (!language.isNull() && !languageLocale(language, locale, problem))
+        return console.usageError(QStringLiteral("doc"), problem);
     const QString output = invocation.options.value(OutputOption);
     if (output.isEmpty())
         return console.usageError(QStringLiteral("doc"),
@@ -68,10 +104,20 @@ Status run(const Invocation& invocation, Console& console)
     }
     if (!ok)
         return InputError;
+    if (!language.isNull()) {
+        for (PageModule& module : modules) {
+            if (!translate(module, locale))
+                console.diagnostic(module.file, 0, QStringLiteral("warning"),
+                                   QStringLiteral("no translation into '%1' beside it (%2_%1.qm); "
+                                                  "its texts are shown untranslated")
+                                       .arg(language, module.record.textFile));
+        }
+    }
     const QString title = invocation.options.isSet(TitleOption)
                               ? invocation.options.value(TitleOption)
                               : QStringLiteral("Error catalogue");
-    return writePage(output, referencePage(title, modules), console) ? Success : InputError;
+    return writePage(output, referencePage(title, modules, language), console) ? Success
+                                                                               : InputError;
 }
 
 } // namespace
@@ -80,8 +126,8 @@ Command docCommand()
 {
     Command command;
     command.name = QStringLiteral("doc");
-    command.syntax =
-        QStringLiteral("-o FILE.html [--title TEXT] [--base DIR]... [--appl DIR]... [SOURCE...]");
+    command.syntax = QStringLiteral("-o FILE.html [--title TEXT] [--language LANG] [--base DIR]... "
+                                    "[--appl DIR]... [SOURCE...]");
     command.summary = QStringLiteral("Write a searchable HTML reference of catalogues.");
     command.description = QStringLiteral(
         "A SOURCE is a header or a compiled catalogue (told apart by content), or a\n"
@@ -92,15 +138,18 @@ Command docCommand()
         "signed decimal, symbol, text, and header and line where read from a header),\n"
         "a search that answers as one types (a code in any spelling, a symbol with * and\n"
         "?, or words of the texts), links to each module, and a print layout. The URL\n"
-        "fragment #0x80400401 opens the page at that code. A source with errors writes\n"
-        "no page and makes the exit status 1.");
+        "fragment #0x80400401 opens the page at that code. With --language, each name\n"
+        "and text is shown beside its translation from <TextFile>_<LANG>.qm next to the\n"
+        "module's file (as the application's translations are found next to its\n"
+        "catalogues). A source with errors writes no page and makes the exit status 1.");
     command.options =
         QList<QCommandLineOption>{
             QCommandLineOption(OutputOption, QStringLiteral("Write the page to FILE."),
                                QStringLiteral("FILE")),
             QCommandLineOption(TitleOption,
                                QStringLiteral("The page's title (default \"Error catalogue\")."),
-                               QStringLiteral("TEXT"))} +
+                               QStringLiteral("TEXT")),
+            languageOption(QStringLiteral("Show the texts translated into LANG beside them."))} +
         locationOptions();
     command.argumentName = QStringLiteral("SOURCE");
     command.run = run;

@@ -55,12 +55,19 @@ QByteArray filled(const QByteArray& page, const QMap<QByteArray, QByteArray>& va
 
 } // namespace
 
-PageData pageData(const QList<PageModule>& modules)
+PageData pageData(const QList<PageModule>& modules, const QString& language)
 {
+    const bool translated = !language.isNull();
     PageData data;
     ScriptJson outline;
     outline.beginArray();
+    outline.text(language);
+    outline.beginArray();
     for (const PageModule& module : modules) {
+        // The translation of a text, null where there is none.
+        const auto translation = [&module](const QString& text) {
+            return text.isNull() ? QString() : module.translations.value(text);
+        };
         const OxErrModule& record = module.record;
         outline.beginArray();
         outline.number(OxErrCode::moduleCode(OxErrCode::bits(record.moduleCode)));
@@ -79,6 +86,8 @@ PageData pageData(const QList<PageModule>& modules)
             outline.text(sub->name);
             outline.number(module.defineLines.value(sub->symbol));
             outline.number(sub->errorCodes.size());
+            if (translated)
+                outline.text(translation(sub->name));
             outline.endArray();
             entries.beginArray();
             for (auto entry = sub->errorCodes.constBegin(); entry != sub->errorCodes.constEnd();
@@ -87,14 +96,19 @@ PageData pageData(const QList<PageModule>& modules)
                 entries.text(entry->symbol);
                 entries.text(entry->text);
                 entries.number(module.defineLines.value(entry->symbol));
+                if (translated)
+                    entries.text(translation(entry->text));
             }
             entries.endArray();
         }
         entries.endArray();
         outline.endArray();
+        if (translated)
+            outline.text(translation(record.moduleName));
         outline.endArray();
         data.entries.append(entries.take());
     }
+    outline.endArray();
     outline.endArray();
     data.outline = outline.take();
     return data;
@@ -110,7 +124,8 @@ QByteArray entryElements(const PageData& data, int first, int last)
     return out;
 }
 
-QByteArray referencePage(const QString& title, const QList<PageModule>& modules)
+QByteArray referencePage(const QString& title, const QList<PageModule>& modules,
+                         const QString& language)
 {
     const QByteArray style = resource("reference.css");
     const QByteArray script = resource("reference.js");
@@ -122,7 +137,7 @@ QByteArray referencePage(const QString& title, const QList<PageModule>& modules)
     values.insert("SCRIPT_HASH", hashSource(script));
     // The first module comes before the script, which draws the first
     // screen from it while the rest is read.
-    const PageData data = pageData(modules);
+    const PageData data = pageData(modules, language);
     const int early = std::min(1, int(data.entries.size()));
     values.insert("OUTLINE", data.outline);
     values.insert("ENTRIES_FIRST", entryElements(data, 0, early));

@@ -20,6 +20,9 @@ struct PageModule
     int moduleLine = 0;
     /// Symbol to the line of its define, where it comes from a header.
     QHash<QString, int> defineLines;
+    /// The translations of the module's name, sub-module names and texts
+    /// into the page's language: source text to translation.
+    QHash<QString, QString> translations;
 };
 
 /// The catalogue as the page's script reads it, as compact JSON that can
@@ -27,16 +30,21 @@ struct PageModule
 /// the order given, each with its sub-modules in key order and their entry
 /// counts), and the entries of each module apart, so that the page can
 /// show its first screen before the rest of a large file has arrived.
+/// With a language, each name and text is followed by its translation
+/// (null where there is none).
 struct PageData
 {
     QByteArray outline;
     QList<QByteArray> entries;
 };
-PageData pageData(const QList<PageModule>& modules);
+PageData pageData(const QList<PageModule>& modules, const QString& language = QString());
 
 /// The whole page: one HTML file that holds its style, its script and the
 /// data, asks for nothing else, and lets no other script run.
-QByteArray referencePage(const QString& title, const QList<PageModule>& modules);
+/// language: the language of the modules' translations, shown beside the
+/// catalogue's texts; null for none.
+QByteArray referencePage(const QString& title, const QList<PageModule>& modules,
+                         const QString& language = QString());
 
 } // namespace OxErrTool
 

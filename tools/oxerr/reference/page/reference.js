@@ -9,7 +9,6 @@
     var MODULE_MASK = 0x7FF00000;
     var SUB_MASK = 0x000FFC00;
     var KEY_MASK = 0x800003FF;
-    var FIELDS = 4; // key, symbol, text, line of each entry
     // Browsers cap the height of an element; a longer list is scaled.
     var MAX_HEIGHT = 8000000;
     var OVERSCAN = 10;
@@ -49,13 +48,21 @@
     // the element script.entries[data-module=i]: [[key, symbol, text, line,
     // ...] for each sub-module]. The first is there before this script runs,
     // the others are read while the first screen is shown.
-    var raw = JSON.parse(document.getElementById('catalogue').textContent);
+    // [language, modules]: with a language, each module, sub-module and entry
+    // ends with its translation.
+    var outline = JSON.parse(document.getElementById('catalogue').textContent);
+    var language = outline[0];
+    var raw = outline[1];
+    // key, symbol, text, line (and translation) of each entry
+    var FIELDS = language === null ? 4 : 5;
+    var COLUMNS = language === null ? 5 : 6;
     var modules = [];
     var moduleByCode = new Map();
     var subs = [];
     var entryCount = 0;
     raw.forEach(function (m) {
         var module = { code: m[0] >>> 0, name: m[1], header: m[2], file: m[3], line: m[4],
+                       translatedName: m[6] === undefined ? null : m[6],
                        subs: [], subByKey: new Map(), firstEntry: entryCount, loaded: false };
         module.index = modules.length;
         modules.push(module);
@@ -63,6 +70,7 @@
             moduleByCode.set(module.code, module);
         m[5].forEach(function (s) {
             var sub = { module: module, key: s[0] >>> 0, symbol: s[1], name: s[2], line: s[3],
+                        translatedName: s[5] === undefined ? null : s[5],
                         entries: null, first: entryCount, count: s[4] };
             sub.index = subs.length;
             subs.push(sub);
@@ -167,7 +175,8 @@
         var lines = [];
         for (var e = module.firstEntry; e < module.endEntry; ++e)
             lines.push(HEX_MARK + hex(entryCode(e)).slice(2) + '\u0001' + clean(entryField(e, 1)) +
-                       '\u0001' + clean(entryField(e, 2)));
+                       '\u0001' + clean(entryField(e, 2)) +
+                       (language === null ? '' : '\u0001' + clean(entryField(e, 4))));
         var text = fold(lines.join('\n'));
         var starts = new Int32Array(lines.length + 1);
         var at = 0;
@@ -407,6 +416,13 @@
     var input = document.getElementById('query');
     var detail = document.getElementById('detail');
     var detailFields = document.getElementById('detail-fields');
+    // The column of the translations, where the page has a language.
+    if (language === null) {
+        table.querySelectorAll('.c-translation, th.translation').forEach(function (node) { node.remove(); });
+    } else {
+        table.querySelector('th.translation').textContent = 'Text (' + language + ')';
+        document.documentElement.classList.add('translated');
+    }
     var rows = fullRows;
     var rowHeight = 28;
     var target = -1;     // the entry the fragment names
@@ -434,6 +450,10 @@
         var sub = subs[entrySub[e]];
         return place(baseName(sub.module.file), entryField(e, 3));
     }
+    // A name with its translation, where there is one.
+    function withTranslation(name, translated) {
+        return translated === null || translated === undefined ? name : name + ' (' + translated + ')';
+    }
     function subTitle(sub) {
         if (sub.key === 0)
             return sub.name === null ? 'Global sub-module' : sub.name;
@@ -442,7 +462,7 @@
 
     function headingCell(row, level, title, meta, id) {
         var th = el('th');
-        th.colSpan = 5;
+        th.colSpan = COLUMNS;
         th.scope = 'colgroup';
         var heading = el('span', null, title);
         heading.setAttribute('role', 'heading');
@@ -464,14 +484,14 @@
             if (h < modules.length) {
                 var module = modules[h];
                 tr.className = 'module';
-                headingCell(tr, 2, module.name === null ? '(no name)' : module.name,
+                headingCell(tr, 2, withTranslation(module.name === null ? '(no name)' : module.name, module.translatedName),
                             hex(module.code) + (moduleSource(module) ? ' \u00b7 ' + place(moduleSource(module), module.line) : ''),
                             'm-' + hex(module.code));
             } else {
                 var sub = subs[h - modules.length];
                 tr.className = 'sub';
                 var meta = hex(sub.key) + (sub.symbol !== null ? ' \u00b7 ' + sub.symbol : '');
-                var th = headingCell(tr, 3, subTitle(sub), meta,
+                var th = headingCell(tr, 3, withTranslation(subTitle(sub), sub.translatedName), meta,
                                      's-' + hex((sub.module.code | sub.key) >>> 0));
                 if (sub.key === 0)
                     th.appendChild(el('span', 'meta global-note',
@@ -483,7 +503,7 @@
         if (code === undefined) {
             tr.className = 'entry';
             var wait = el('td', null, '\u2026');
-            wait.colSpan = 5;
+            wait.colSpan = COLUMNS;
             tr.appendChild(wait);
             return tr;
         }
@@ -492,8 +512,11 @@
             tr.setAttribute('aria-current', 'true');
         var symbol = entryField(v, 1), text = entryField(v, 2);
         var source = entryShortSource(v);
-        [[hex(code), 'code'], [signed(code), 'decimal'], [symbol, 'symbol'], [text, 'text'],
-         [source, 'source']].forEach(function (cell) {
+        var cells = [[hex(code), 'code'], [signed(code), 'decimal'], [symbol, 'symbol'], [text, 'text']];
+        if (language !== null)
+            cells.push([entryField(v, 4), 'translation']);
+        cells.push([source, 'source']);
+        cells.forEach(function (cell) {
             var td = el('td', cell[1], cell[0]);
             if (cell[0])
                 td.title = cell[0];
@@ -538,14 +561,14 @@
         var fragment = document.createDocumentFragment();
         var before = el('tr', 'spacer');
         before.setAttribute('aria-hidden', 'true');
-        before.appendChild(el('td')).colSpan = 5;
+        before.appendChild(el('td')).colSpan = COLUMNS;
         before.firstChild.style.height = Math.max(0, top) + 'px';
         fragment.appendChild(before);
         for (var r = start; r < end; ++r)
             fragment.appendChild(renderRow(r));
         var after = el('tr', 'spacer');
         after.setAttribute('aria-hidden', 'true');
-        after.appendChild(el('td')).colSpan = 5;
+        after.appendChild(el('td')).colSpan = COLUMNS;
         after.firstChild.style.height = Math.max(0, g.height - Math.max(0, top) - (end - start) * rowHeight) + 'px';
         fragment.appendChild(after);
         var focused = document.activeElement && body.contains(document.activeElement);
@@ -606,10 +629,13 @@
         var code = entryCode(e);
         var fields = [
             ['Code', hex(code)], ['Decimal', signed(code) + ' (unsigned ' + String(code >>> 0) + ')'],
-            ['Symbol', entryField(e, 1)], ['Text', entryField(e, 2)],
+            ['Symbol', entryField(e, 1)], ['Text', entryField(e, 2)]];
+        if (language !== null)
+            fields.push(['Text (' + language + ')', entryField(e, 4) === null ? '(not translated)' : entryField(e, 4)]);
+        fields = fields.concat([
             ['Module', (sub.module.name === null ? '' : sub.module.name) + ' (' + hex(sub.module.code) + ')'],
             ['Sub-module', subTitle(sub) + ' (' + hex(sub.key) + (sub.symbol !== null ? ', ' + sub.symbol : '') + ')'],
-            ['Source', entrySource(e) || moduleSource(sub.module)]];
+            ['Source', entrySource(e) || moduleSource(sub.module)]]);
         var answers = answersByEntry.get(e) || [];
         answers.forEach(function (answer) {
             if (answer.global)
@@ -732,12 +758,13 @@
         fragment.appendChild(el('h1', null, document.title));
         modules.forEach(function (module) {
             var section = el('section');
-            section.appendChild(el('h2', null, (module.name === null ? '(no name)' : module.name) + ' \u2013 ' + hex(module.code)));
+            section.appendChild(el('h2', null, withTranslation(module.name === null ? '(no name)' : module.name, module.translatedName) + ' \u2013 ' + hex(module.code)));
             if (moduleSource(module))
                 section.appendChild(el('p', 'source', place(moduleSource(module), module.line)));
             var t = el('table');
             var head = t.createTHead().insertRow();
-            ['Code', 'Decimal', 'Symbol', 'Text', 'Line'].forEach(function (title) {
+            (language === null ? ['Code', 'Decimal', 'Symbol', 'Text', 'Line']
+                               : ['Code', 'Decimal', 'Symbol', 'Text', 'Text (' + language + ')', 'Line']).forEach(function (title) {
                 var th = el('th', null, title);
                 th.scope = 'col';
                 head.appendChild(th);
@@ -745,15 +772,19 @@
             module.subs.forEach(function (sub) {
                 var tbody = el('tbody');
                 var tr = tbody.insertRow();
-                var th = el('th', null, subTitle(sub) + ' \u2013 ' + hex(sub.key) + (sub.symbol !== null ? ' ' + sub.symbol : ''));
-                th.colSpan = 5;
+                var th = el('th', null, withTranslation(subTitle(sub), sub.translatedName) + ' \u2013 ' + hex(sub.key) + (sub.symbol !== null ? ' ' + sub.symbol : ''));
+                th.colSpan = COLUMNS;
                 th.scope = 'rowgroup';
                 tr.appendChild(th);
                 for (var e = sub.first; e < sub.first + sub.count; ++e) {
                     var row = tbody.insertRow();
                     var code = entryCode(e);
                     var line = entryField(e, 3);
-                    [hex(code), signed(code), entryField(e, 1), entryField(e, 2), line > 0 ? String(line) : ''].forEach(function (value) {
+                    var values = [hex(code), signed(code), entryField(e, 1), entryField(e, 2)];
+                    if (language !== null)
+                        values.push(entryField(e, 4));
+                    values.push(line > 0 ? String(line) : '');
+                    values.forEach(function (value) {
                         row.insertCell().textContent = value === null ? '' : value;
                     });
                 }
