@@ -313,7 +313,11 @@ void TestReference::annotateFollowsAPipe()
     QCOMPARE(process.exitCode(), 0);
     const qint64 annotations = total / 15 * (expected.size() - 11);
     QCOMPARE(read, total + annotations);
-#ifdef Q_OS_LINUX
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' allocators keep freed memory in quarantine: the tool's
+    // resident size says nothing about its own bound there.
+    qInfo("peak resident size of the sanitized tool: %lld KiB (not checked)", peakKiB);
+#elif defined(Q_OS_LINUX)
     qInfo("peak resident size of the tool: %lld KiB for %lld MiB on one line", peakKiB,
           total >> 20);
     QVERIFY2(peakKiB > 0 && peakKiB < 32 * 1024,
