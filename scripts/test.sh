@@ -103,7 +103,8 @@ step_packages() {
     done
     echo "== symbols files"
     for deb in "$dir"/packages/*.deb; do
-        if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './shlibs'; then
+        # grep reads all of its input: with -q it could cut tar's pipe.
+        if dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -x './shlibs' >/dev/null; then
             bash cmake/debian/symbols.sh check "$deb" "cmake/debian/$(dpkg-deb -f "$deb" Package).symbols"
         fi
     done
@@ -123,17 +124,20 @@ step_packages() {
         fi
         head -n 6 "$text"
     done
+    has() {
+        grep -q "$2" "$dir/packages/$1.txt" || { echo "$1 lacks: $2" >&2; return 1; }
+    }
     for section in "EXIT STATUS" ENVIRONMENT FILES EXAMPLES "SEE ALSO" "HEADER FORMAT"; do
-        grep -qx "$section" "$dir/packages/oxerr.1.txt"
+        has oxerr.1 "^$section\$"
     done
-    grep -q 'oxerr compile \[-o DIR\]' "$dir/packages/oxerr.1.txt"
-    grep -q '^ *//\*\*ModuleCode:' "$dir/packages/oxerr.1.txt"
-    for section in MARKERS "PITFALLS, AND WHAT THE TOOL SAYS"; do
-        grep -qx "$section" "$dir/packages/oxerr-header.5.txt"
-    done
-    grep -q '^ *//\*\*ErrBeginSubModules' "$dir/packages/oxerr-header.5.txt"
+    has oxerr.1 'oxerr compile \[-o DIR\]'
+    has oxerr.1 '^ *//\*\*ModuleCode:'
+    has oxerr-header.5 '^MARKERS$'
+    has oxerr-header.5 '^PITFALLS, AND WHAT THE TOOL SAYS$'
+    has oxerr-header.5 '^ *//\*\*ErrBeginSubModules'
     # As a user opens it: by name, from the installed pages.
-    MANPATH="$root/usr/share/man" MANPAGER=cat man 5 oxerr-header | grep -q '//\*\*ModuleCode:HEX'
+    MANPATH="$root/usr/share/man" MANPAGER=cat man 5 oxerr-header >"$dir/packages/man5.txt"
+    has man5 '//\*\*ModuleCode:HEX'
     echo "== consumer against $root"
     cmake -DPREFIX="$PWD/$root/usr" -DWORK_DIR="$PWD/$dir/packages/consumer" \
         -DPROJECT_DIR="$PWD/tests/consumer/project" -DEXAMPLE="$PWD/examples/axis_errors.h" \

@@ -11,6 +11,7 @@
 #include "model/oxerrstream.h"
 #include "oxerrtestcontainer.h"
 #include "oxerrtestnoblock.h"
+#include "oxerrtestsanitizers.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -39,14 +40,6 @@
 // Windows has no resource limits: the tests that need one are skipped there,
 // and runLimitedWherePossible() runs the work as it is.
 using rlim_t = quint64;
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define OXERR_RESERVES_ADDRESS_SPACE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define OXERR_RESERVES_ADDRESS_SPACE 1
-#endif
 #endif
 
 namespace {
@@ -388,7 +381,7 @@ const char* noMemoryLimitBecause()
 #endif
     if (underValgrind())
         return "valgrind runs the program inside its own address space";
-#ifdef OXERR_RESERVES_ADDRESS_SPACE
+#ifdef OXERR_TEST_UNDER_SANITIZER
     return "the sanitizer's shadow memory takes more address space than any limit allows";
 #else
     return nullptr;

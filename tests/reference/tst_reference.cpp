@@ -4,6 +4,7 @@
 #include "codeannotator.h"
 #include "codepattern.h"
 #include "csvrecord.h"
+#include "oxerrtestsanitizers.h"
 #include "referencepage.h"
 #include "scriptjson.h"
 
@@ -313,13 +314,12 @@ void TestReference::annotateFollowsAPipe()
     QCOMPARE(process.exitCode(), 0);
     const qint64 annotations = total / 15 * (expected.size() - 11);
     QCOMPARE(read, total + annotations);
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    // The sanitizers' allocators keep freed memory in quarantine: the tool's
-    // resident size says nothing about its own bound there.
-    qInfo("peak resident size of the sanitized tool: %lld KiB (not checked)", peakKiB);
-#elif defined(Q_OS_LINUX)
+#ifdef Q_OS_LINUX
     qInfo("peak resident size of the tool: %lld KiB for %lld MiB on one line", peakKiB,
           total >> 20);
+#ifdef OXERR_TEST_UNDER_SANITIZER
+    QSKIP("a sanitizer's shadow memory and quarantine hide what the tool itself uses");
+#endif
     QVERIFY2(peakKiB > 0 && peakKiB < 32 * 1024,
              qPrintable(QString("peak resident size %1 KiB").arg(peakKiB)));
 #endif

@@ -548,7 +548,7 @@ void TestOxErrTool::commandLine_data()
         << 1 << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
     QTest::newRow("compile of a missing header")
         << QStringList{"compile", "-o", "out", "missing.h"} << none << none << Nothing
-        << exactly("missing.h: error: No such file or directory\n"
+        << exactly("missing.h: error: no such file or directory\n"
                    "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
         << 1 << none;
     QTest::newRow("compile shows warnings")
@@ -772,7 +772,7 @@ void TestOxErrTool::commandLine_data()
         << 1 << none;
     QTest::newRow("dump of a missing compiled file")
         << QStringList{"dump", "missing.err"} << none << none << Nothing
-        << exactly("missing.err: error: No such file or directory\n") << 1 << none;
+        << exactly("missing.err: error: no such file or directory\n") << 1 << none;
 
     // lookup
     QTest::newRow("lookup hexadecimal") << QStringList{"lookup", "0x300401"} << installed << none
@@ -877,6 +877,16 @@ void TestOxErrTool::commandLine_data()
         << installed << none << Nothing
         << exactly("oxerr decompile: -o - writes one header; 2 files are given (see 'oxerr help "
                    "decompile')\n")
+        << 2 << none;
+    QTest::newRow("compile -o - writes the catalogue to standard output")
+        << QStringList{"compile", "-o", "-", "axis_errors.h"} << QStringList{"axis_errors.h"}
+        << none << containing({"OXHMIBIN"})
+        << exactly("oxerr compile: 1 header compiled, 0 failed\n") << 0 << none;
+    QTest::newRow("compile -o - takes one header")
+        << QStringList{"compile", "-o", "-", "axis_errors.h", "spindle_errors.h"} << none << none
+        << Nothing
+        << exactly("oxerr compile: -o - writes one catalogue; 2 headers are given (see 'oxerr "
+                   "help compile')\n")
         << 2 << none;
     QTest::newRow("decompile -q prints no paths")
         << QStringList{"decompile", "-q", "-o", "hdr", "base/0x00300000.err"} << installed << none
@@ -1255,9 +1265,9 @@ void TestOxErrTool::headerFindings_data()
                     at(6, 4, "error", {"a C comment", "use // for this comment"}),
                     at(8, 13, "error", {"write 0x00000002"}),
                     at(9, 13, "error", {"alias", "move this alias after the block's end marker"})};
-    QTest::newRow("an alias with a text of its own is not moved")
+    QTest::newRow("an alias with a text of its own moves with it")
         << QByteArray(global + "//**Text:A\n#define E_A 0x1\n//**Text:B\n#define E_B E_A\n" + end)
-        << Findings{at(6, 13, "error", {"alias", "block ends here", "!move"})};
+        << Findings{at(6, 13, "error", {"alias", "block ends here", "move this alias"})};
 }
 
 // Each finding of 'oxerr check' on a small header, at its line, and nothing
@@ -1469,6 +1479,24 @@ void TestOxErrTool::fixHeaders_data()
         << QStringList{"0x80004001 E_NOTIMPL \"Not implemented\"",
                        "0x80004005 E_FAIL \"Unspecified failure\"",
                        "0x0000000E ERROR_OUTOFMEMORY \"Out of memory\""};
+    QTest::newRow("an alias's own text goes along as a comment")
+        << QByteArray(global +
+                      "//**Text:A\r\n#define E_A 0x1\r\n//**Text:Alias of A\r\n"
+                      "#define E_B E_A\r\n//**Text:C\r\n#define E_C 0x3\r\n" +
+                      end)
+        << QStringList()
+        << QByteArray(global +
+                      "//**Text:A\r\n#define E_A 0x1\r\n//**Text:C\r\n"
+                      "#define E_C 0x3\r\n" +
+                      end + "// Alias of A\r\n#define E_B E_A\r\n")
+        << containing({"1 fix made"}) << 0
+        << QStringList{"0x00000001 E_A \"A\"", "0x00000003 E_C \"C\""};
+    QTest::newRow("a text before an alias that the next define takes stays")
+        << QByteArray(global + "//**Text:A\r\n#define E_ALIAS E_A\r\n#define E_A 0x1\r\n" + end)
+        << QStringList()
+        << QByteArray(global + "//**Text:A\r\n#define E_A 0x1\r\n" + end +
+                      "#define E_ALIAS E_A\r\n")
+        << containing({"1 fix made"}) << 0 << QStringList{"0x00000001 E_A \"A\""};
     const QByteArray decimal = global + "//**Text:No child\r\n#define ECHILD 10\r\n" + end;
     QTest::newRow("a decimal-looking value waits for the author's choice")
         << decimal << QStringList() << decimal
@@ -1626,9 +1654,14 @@ void TestOxErrTool::inputs_data()
     QTest::newRow("compile a compiled file")
         << QStringList{"compile", "-o", "out", "axis.err"}
         << QStringList{"axis.err", "0x00300000.err"} << QByteArray() << Nothing
-        << exactly("axis.err: error: this is a compiled catalogue, not a header; nothing is "
-                   "written for it\n"
+        << exactly("axis.err: error: this is a compiled catalogue, not a header\n"
                    "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << 1 << none;
+    QTest::newRow("check a compiled file as compile tells it")
+        << QStringList{"check", "axis.err"} << QStringList{"axis.err", "0x00300000.err"}
+        << QByteArray() << Nothing
+        << exactly("axis.err: error: this is a compiled catalogue, not a header\n"
+                   "oxerr check: 1 error\n")
         << 1 << none;
 
     // Codes from standard input; what the installed files leave unknown.

@@ -6,6 +6,8 @@
 // The case tables are written with plain string literals.
 #undef QT_NO_CAST_FROM_ASCII
 
+#include "oxerrtestsanitizers.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -20,14 +22,6 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/inotify.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define OXERR_INFLATES_MEMORY 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define OXERR_INFLATES_MEMORY 1
-#endif
 #endif
 
 namespace {
@@ -160,7 +154,7 @@ void TestOxErrToolResources::initTestCase()
 #ifndef Q_OS_LINUX
     QSKIP("the peak resident size of a child is read from Linux's wait4()");
 #endif
-#ifdef OXERR_INFLATES_MEMORY
+#ifdef OXERR_TEST_UNDER_SANITIZER
     QSKIP("a sanitizer's shadow memory and reservations hide what the tool itself uses");
 #endif
     QVERIFY(m_work.isValid());

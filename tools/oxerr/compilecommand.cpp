@@ -15,7 +15,12 @@
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
 
 namespace OxErrTool {
 namespace {
@@ -26,10 +31,35 @@ struct Run
 {
     QString directory;
     bool quiet = false;
+    // "-o -": the one catalogue goes to standard output.
+    bool toStandardOutput = false;
+    std::unique_ptr<QTemporaryDir> scratch;
     // Output base name to the header that gave it.
     QHash<QString, QString> written;
     WrittenList list;
 };
+
+// The library saves to files only: the catalogue is saved in a scratch
+// directory and copied to standard output.
+bool writeToStandardOutput(OxErrHeaderFileParser& converter, Run& run, Console& console)
+{
+    run.scratch.reset(new QTemporaryDir);
+    const QString path = run.scratch->filePath(QStringLiteral("catalogue.err"));
+    QString message;
+    if (!run.scratch->isValid() || !converter.saveBinaryFile(path, message)) {
+        console.message(QStringLiteral("cannot make the catalogue for standard output: %1")
+                            .arg(message.isEmpty() ? run.scratch->errorString() : message));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    console.out().flush();
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
+               size_t(bytes.size()) &&
+           std::fflush(stdout) == 0;
+}
 
 // Writes the catalogue that was checked. Returns false after reporting why
 // nothing was written.
@@ -47,6 +77,8 @@ bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run
                                .arg(baseName, *earlier));
         return false;
     }
+    if (run.toStandardOutput)
+        return writeToStandardOutput(converter, run, console);
     const QString path = outputPath(run.directory, OxErrCompiledFormat::fileName(moduleCode));
     QString message;
     // Reported against the file that could not be written, with the
@@ -85,9 +117,15 @@ QString countOf(int n, const char* one, const char* many)
 Status runCompile(const Invocation& invocation, Console& console)
 {
     Run run;
-    if (!outputDirectory(invocation.options, console, run.directory))
+    run.toStandardOutput = writesToStandardOutput(invocation.options);
+    if (run.toStandardOutput && invocation.arguments.size() > 1)
+        return console.usageError(QStringLiteral("compile"),
+                                  QStringLiteral("-o - writes one catalogue; %1 headers are given")
+                                      .arg(invocation.arguments.size()));
+    if (!run.toStandardOutput && !outputDirectory(invocation.options, console, run.directory))
         return InputError;
-    reportStaleStandIns(run.directory, console);
+    if (!run.toStandardOutput)
+        reportStaleStandIns(run.directory, console);
     if (!run.list.open(invocation.options, console))
         return InputError;
     FindingOptions options;
@@ -103,8 +141,7 @@ Status runCompile(const Invocation& invocation, Console& console)
         bool ok = false;
         if (input.isCompiledContainer()) {
             console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
-                               QStringLiteral("this is a compiled catalogue, not a header; "
-                                              "nothing is written for it"));
+                               QStringLiteral("this is a compiled catalogue, not a header"));
         } else {
             // One read: what is checked is what is written.
             OxErrHeaderFileParser converter;
@@ -155,7 +192,8 @@ Command compileCommand()
         "once ('-' reads standard input) and checked as 'oxerr check' checks it; a\n"
         "header with an error (or, with --werror, a warning) gets no file, nor does a\n"
         "header with the module code of an earlier one of the same run. Compiling\n"
-        "stops at the first such header unless --keep-going is given. The findings\n"
+        "stops at the first such header unless --keep-going is given. '-o -' writes\n"
+        "the catalogue of one header to standard output. The findings\n"
         "take the options of 'oxerr check' (see 'oxerr help check').");
     command.options = {
         outputDirectoryOption(QStringLiteral("files")),

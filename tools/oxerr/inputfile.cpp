@@ -24,6 +24,15 @@ QString tooLarge()
         .arg(MaxStreamedBytes >> 20);
 }
 
+// The system's "No such file or directory" in the tool's style.
+QString reasonOf(const QFile& file)
+{
+    QString reason = file.errorString();
+    if (reason.size() > 1 && reason.at(1).isLower())
+        reason[0] = reason.at(0).toLower();
+    return reason;
+}
+
 } // namespace
 
 InputFile::InputFile(const QString& argument)
@@ -57,7 +66,7 @@ bool InputFile::open(QString& error)
                             ? m_file.open(stdin, QIODevice::ReadOnly)
                             : (m_file.setFileName(m_argument), m_file.open(QIODevice::ReadOnly));
     if (!opened) {
-        error = m_file.errorString();
+        error = reasonOf(m_file);
         return false;
     }
     QByteArray content;
@@ -65,7 +74,7 @@ bool InputFile::open(QString& error)
     for (;;) {
         const qint64 got = m_file.read(chunk, sizeof chunk);
         if (got < 0) {
-            error = m_file.errorString();
+            error = reasonOf(m_file);
             return false;
         }
         if (got == 0)

@@ -28,6 +28,13 @@ Status run(const Invocation& invocation, Console& console)
     Status status = Success;
     for (const QString& header : invocation.arguments) {
         InputFile input(header);
+        // Told as compile tells it.
+        if (input.isCompiledContainer()) {
+            console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
+                               QStringLiteral("this is a compiled catalogue, not a header"));
+            status = InputError;
+            continue;
+        }
         OxErrHeaderFileParser parser;
         const HeaderDiagnosis diagnosis = diagnoseHeader(input, parser);
         if (text)

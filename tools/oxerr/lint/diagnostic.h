@@ -25,6 +25,9 @@ struct Fix
     /// one, and the author chooses.
     QString hexReplacement;
     int target = 0;
+    /// MoveAfter: the text line of a moved alias, moved along as a plain
+    /// comment (its text would else go to the define after it); 0 for none.
+    int companion = 0;
     /// What the finding tells the author to do, e.g. "write 0x7F2BB701".
     QString advice;
 

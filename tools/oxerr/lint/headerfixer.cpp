@@ -61,9 +61,21 @@ FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findin
         if (d.fix.action == Fix::None || d.line <= 0 || d.line > lines.size())
             continue;
         if (d.fix.action == Fix::MoveAfter) {
-            if (d.fix.target <= 0 || d.fix.target > lines.size() || moved.contains(d.line - 1)) {
+            const int companion = d.fix.companion - 1;
+            if (d.fix.target <= 0 || d.fix.target > lines.size() || moved.contains(d.line - 1) ||
+                companion >= lines.size() || (companion >= 0 && moved.contains(companion))) {
                 ++result.skipped;
                 continue;
+            }
+            // The alias's text goes along as a plain comment.
+            if (companion >= 0) {
+                QByteArray& text = lines[companion].text;
+                const int marker = text.indexOf("//**");
+                const int colon = text.indexOf(':', marker);
+                if (marker >= 0 && colon > marker)
+                    text.replace(marker, colon + 1 - marker, "// ");
+                movedAfter[d.fix.target - 1] << companion;
+                moved << companion;
             }
             movedAfter[d.fix.target - 1] << d.line - 1;
             moved << d.line - 1;

@@ -180,7 +180,7 @@ Invalid valueInvalid(const char* kind, const QString& what, const QString& cause
     return result;
 }
 
-Invalid classifyInvalid(const QString& text, bool inComment, bool continues, bool textPending)
+Invalid classifyInvalid(const QString& text, bool inComment, bool continues)
 {
     if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*'))) {
         Invalid result{"c-comment", QStringLiteral("a C comment"),
@@ -229,11 +229,8 @@ Invalid classifyInvalid(const QString& text, bool inComment, bool continues, boo
         Invalid result{"alias", QStringLiteral("an alias of another symbol"),
                        QStringLiteral("defines in this block are aliases of other symbols"),
                        word.position()};
-        // The alias's text would go to the define after it.
-        if (!textPending) {
-            result.fix.action = Fix::MoveAfter;
-            result.fix.advice = QStringLiteral("move this alias after the block's end marker");
-        }
+        result.fix.action = Fix::MoveAfter;
+        result.fix.advice = QStringLiteral("move this alias after the block's end marker");
         return result;
     }
     // A number with a C suffix: 0x1L, 0x80000002UL.
@@ -601,8 +598,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
             }
             break;
         }
-        const Invalid invalid =
-            classifyInvalid(*line.text, m_lineInComment, m_inComment, m_pending.line > 0);
+        const Invalid invalid = classifyInvalid(*line.text, m_lineInComment, m_inComment);
         kind = invalid.kind;
         start = invalid.start;
         cause = invalid.cause;
@@ -616,6 +612,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
         text += QStringLiteral(" (the define is inside a C comment, which the block reads all "
                                "the same)");
     const bool pending = m_pending.line > 0;
+    const int pendingLine = m_pending.line;
     m_pending = Pending();
     m_openBlockLine = 0;
     Dropped& dropped = dropLines(line.number, Diagnostic::Error, kind,
@@ -628,6 +625,11 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
         line.block == OxErrHeaderLine::SubModuleBlock ? nameMarker() : textMarker();
     // A failed define takes its text along; a failed other line leaves it.
     dropped.textPending = pending && matchDefine(*line.text).symbol.isEmpty();
+    dropped.textLine = dropped.textPending ? m_pending.line : 0;
+    if (dropped.fix.action == Fix::MoveAfter && pending) {
+        dropped.aliasIndex = -2;
+        dropped.aliasTextLine = pendingLine;
+    }
 }
 
 void HeaderLinter::globalBlock(int line)
@@ -691,21 +693,27 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     if (text.isEmpty() || (text.startsWith(commentPrefix()) && !text.startsWith(markerPrefix())))
         return;
     if (text.startsWith(m_dropped.textMarker)) {
+        settleAlias(true);
         m_dropped.textPending = true;
+        m_dropped.textLine = m_lastLine;
         return;
     }
     const Define define = matchDefine(text);
+    if (!define.symbol.isEmpty())
+        settleAlias(false);
     quint32 code = 0;
     if (!define.symbol.isEmpty() && defineValue(define.value, code)) {
         m_dropped.textPending = false;
         return;
     }
+    const bool textPending = m_dropped.textPending;
+    const int textLine = m_dropped.textLine;
     Invalid invalid{"end-marker", QString(), QStringLiteral("markers in this block do not end it"),
                     0};
     if (text.startsWith(markerPrefix()))
         invalid.what = QStringLiteral("a marker");
     else
-        invalid = classifyInvalid(text, m_lineInComment, m_inComment, m_dropped.textPending);
+        invalid = classifyInvalid(text, m_lineInComment, m_inComment);
     if (!define.symbol.isEmpty())
         m_dropped.textPending = false;
     Diagnostic& found = error(
@@ -715,8 +723,13 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     found.groupLine = m_dropped.startLine;
     found.cause = invalid.cause;
     found.fix = invalid.fix;
-    if (found.fix.action == Fix::MoveAfter)
+    if (found.fix.action == Fix::MoveAfter) {
         m_dropped.moves << m_diagnostics.size() - 1;
+        if (textPending && !define.symbol.isEmpty()) {
+            m_dropped.aliasIndex = m_diagnostics.size() - 1;
+            m_dropped.aliasTextLine = textLine;
+        }
+    }
     if (m_dropped.firstFailure == 0)
         m_dropped.firstFailure = m_lastLine;
     m_dropped.lastFailure = m_lastLine;
@@ -729,10 +742,24 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     m_dropped.failures << qMakePair(invalid.what, 1);
 }
 
+// The text before an alias is the alias's when a text follows it for the
+// next define, or the block ends; it is the next define's when that define
+// follows without a text of its own.
+void HeaderLinter::settleAlias(bool textIsTheAliases)
+{
+    if (m_dropped.aliasIndex == -1)
+        return;
+    Fix& fix = m_dropped.aliasIndex == -2 ? m_dropped.fix : m_diagnostics[m_dropped.aliasIndex].fix;
+    if (textIsTheAliases)
+        fix.companion = m_dropped.aliasTextLine;
+    m_dropped.aliasIndex = -1;
+}
+
 void HeaderLinter::finishDropped(int endLine)
 {
     if (m_dropped.startLine == 0)
         return;
+    settleAlias(true);
     QString text =
         m_dropped.text + describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
     int failing = 0;

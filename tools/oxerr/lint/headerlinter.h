@@ -69,6 +69,12 @@ private:
         bool asBlock = false;
         QLatin1String textMarker{""};
         bool textPending = false;
+        int textLine = 0;
+        // An alias with a text before it: whose the text is shows on the
+        // next line (a text of its own for the next define, or none). The
+        // finding (-2: the failed line's own, -1: none) and the text's line.
+        int aliasIndex = -1;
+        int aliasTextLine = 0;
         // Faults after the first line, by what they are, in order.
         QList<QPair<QString, int>> failures;
         int firstFailure = 0;
@@ -93,6 +99,7 @@ private:
                        const QString& text);
     void extendDropped(const QString& text);
     void droppedBlockLine(const QString& text);
+    void settleAlias(bool textIsTheAliases);
     /// endLine: the end marker that ends the dropped lines, or 0.
     void finishDropped(int endLine = 0);
     void takePending(const QString& why);
