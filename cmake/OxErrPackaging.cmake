@@ -46,7 +46,10 @@ set(OXERR_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/cmake/debian)
 
 # The changelog is shared by all packages; its latest entry must be the
 # version that is packaged.
-set(_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+# The packages carry the project's version as written everywhere else (the
+# tool, the CMake package, oxerr.pc): all four groups.
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(_version "${PROJECT_VERSION}")
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${OXERR_DEBIAN_DIR}/changelog)
 file(STRINGS ${OXERR_DEBIAN_DIR}/changelog _entry LIMIT_COUNT 1)

@@ -38,7 +38,8 @@ build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
 # qttools5-dev-tools: Qt's lrelease and lconvert, which the translation tests
-# run; qttools5-dev: their CMake package Qt5LinguistTools (about 10 MB).
+# run; qttools5-dev: their CMake package Qt5LinguistTools (1.2 MB, with Qt's GUI
+# and designer libraries and qdoc among their dependencies).
 scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
     dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev
 

@@ -465,8 +465,8 @@ void TestOxErrTool::commandLine_data()
                        "--list <FILE>", "--max-errors <N>"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
-                             << containing({"oxerr 01.00.00.00\n", "build 01.00.00.00."}) << Nothing
-                             << 0 << none;
+                             << containing({"oxerr 1.0.0.0\n", "build 000 "}) << Nothing << 0
+                             << none;
 
     // compile
     QTest::newRow("compile into a directory")

@@ -162,11 +162,18 @@ void writeCommandHelp(QTextStream& out, const Command& command)
     writeOptions(out, optionsOf(command) + QList<QCommandLineOption>{helpOption()});
 }
 
-// The version and build lines of the library's version-identification text.
+// The version as the packages, the CMake package and oxerr.pc write it
+// ("1.0.0.0"), from the library's version-identification text, whose groups
+// are of two digits ("01.00.00.00"); then its build number, date and time.
 void writeVersion(QTextStream& out)
 {
     const QStringList lines = QString::fromLatin1(oxVerGetVersion()).split(QLatin1Char('\n'));
-    out << "oxerr " << lines.value(1) << '\n' << "build " << lines.value(2) << '\n';
+    QStringList groups = lines.value(1).split(QLatin1Char('.'));
+    for (QString& group : groups)
+        group = QString::number(group.toInt());
+    out << "oxerr " << groups.join(QLatin1Char('.')) << '\n'
+        << "build " << lines.value(2).section(QLatin1Char('.'), -1) << ' ' << lines.value(3) << ' '
+        << lines.value(4) << '\n';
 }
 
 // Memory that runs out stops the command with a message and status 2, as
