@@ -16,11 +16,10 @@
 
 namespace {
 
-// The code index's hash: multiply-add-shift with a multiplier and an addend
-// drawn once per process, so that no file can choose codes that crowd into
-// a few slots (with a fixed function a catalogue could make building the
-// index quadratic). For two different codes the chance of equal hashes is
-// about 2^-32 whatever the codes.
+// The code index's hash: a multiplier and an addend drawn once per process
+// and a mixing of the product (see hashOf), so that no file can choose codes
+// that crowd into a few slots (with a fixed function a catalogue could make
+// building the index quadratic).
 struct HashSeed
 {
     quint64 multiplier;
@@ -394,8 +393,16 @@ const OxErrModuleStore::SubModule* OxErrModuleStore::findSubModule(quint32 key) 
 
 quint32 OxErrModuleStore::hashOf(quint32 code)
 {
+    // Seeded multiply-add, then two xor-shift-multiply rounds: the rounds
+    // break up the arithmetic structure that multiply-add alone keeps (a
+    // catalogue of codes chosen to crowd a multiplicative hash still made
+    // runs of slots long enough for linear probing under some seeds).
     const HashSeed& seed = hashSeed();
-    return quint32((quint64(code) * seed.multiplier + seed.addend) >> 32);
+    quint64 x = quint64(code) * seed.multiplier + seed.addend;
+    x ^= x >> 32;
+    x *= 0xD6E8FEB86659FD93ull;
+    x ^= x >> 32;
+    return quint32(x);
 }
 
 const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint32 code)

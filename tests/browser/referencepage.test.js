@@ -215,6 +215,21 @@ async function main() {
             await other.close();
         });
 
+        await check('a fragment that names no code says so, also when it is no UTF-8', async () => {
+            const other = await browser.newPage();
+            const errors = [];
+            other.on('pageerror', (error) => errors.push(String(error)));
+            await other.goto(examplesUrl + '#0x00300499', { waitUntil: 'load' });
+            await other.waitForSelector('html[data-ready="true"]');
+            assert.match(await other.$eval('#status', (node) => node.textContent),
+                         /no entry for 0x00300499/);
+            await other.evaluate(() => { location.hash = '#%E0%A4%A'; });
+            await other.waitForFunction(() => /no entry for/.test(document.getElementById('status').textContent) &&
+                                              document.getElementById('status').textContent.includes('%'));
+            assert.deepEqual(errors, []);
+            await other.close();
+        });
+
         await check('the module links lead to the module headings', async () => {
             await search(page, '');
             await page.click('nav a[href="#m-0x05000000"]');

@@ -294,6 +294,7 @@ private slots:
     void diff();
     void unreadable_data();
     void unreadable();
+    void moduleMoveJson();
 };
 
 void TestOxErrToolDiff::diff_data()
@@ -364,6 +365,15 @@ void TestOxErrToolDiff::diff_data()
     const Catalogue claimed = headers({Axis, {"axis_copy.h", AxisHeader}});
     const Catalogue renumbered =
         headers({{"axis.h", axisEdited({{"ModuleCode:0x300000", "ModuleCode:0x500000"}})}});
+    QTest::newRow("module code changed")
+        << axis << renumbered << text
+        << QString("module 0x00300000 \"Axis control\": removed (header axis)\n"
+                   "  its header gives module code 0x00500000 now; its codes moved with it "
+                   "(incompatible)\n"
+                   "\n"
+                   "module 0x00500000 \"Axis control\": added (header axis)\n"
+                   "  its header gave module code 0x00300000 before (incompatible)\n")
+        << "" << 1;
     QTest::newRow("module code changed, incompatible: one finding for its codes")
         << axis << renumbered << compat << ""
         << "new/axis.h:1: error: module of header axis moved from 0x00300000 to 0x00500000: its "
@@ -814,4 +824,28 @@ void TestOxErrToolDiff::unreadable()
 }
 
 QTEST_GUILESS_MAIN(TestOxErrToolDiff)
+// The JSON names the module code a header moved to and the one it came
+// from, on the two modules, with the same count of incompatible changes as
+// the findings of --check-compat.
+void TestOxErrToolDiff::moduleMoveJson()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const Catalogue before = headers({Axis});
+    const Catalogue after =
+        headers({{"axis.h", axisEdited({{"ModuleCode:0x300000", "ModuleCode:0x500000"}})}});
+    QString problem = writeCatalogue(before, Headers, root.filePath("old"), root.filePath("s/old"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    problem = writeCatalogue(after, Headers, root.filePath("new"), root.filePath("s/new"));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const Run run = runDiff(root.path(), {"--json", "old", "new"});
+    QCOMPARE(run.status, 1);
+    const QJsonObject object = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(object.value("incompatible").toInt(), 1);
+    const QJsonArray modules = object.value("modules").toArray();
+    QCOMPARE(modules.size(), 2);
+    QCOMPARE(modules.at(0).toObject().value("renumberedTo").toString(), QString("0x00500000"));
+    QCOMPARE(modules.at(1).toObject().value("renumberedFrom").toString(), QString("0x00300000"));
+}
+
 #include "tst_oxerrtooldiff.moc"

@@ -44,6 +44,12 @@ void writeModuleHeading(QTextStream& out, const ModuleDifference& module)
     out << '\n';
     if (module.nameChanged)
         out << "  name " << quoted(module.oldName) << " -> " << quoted(module.newName) << '\n';
+    if (module.renumberedTo != 0)
+        out << "  its header gives module code " << hexCode(module.renumberedTo)
+            << " now; its codes moved with it (incompatible)\n";
+    if (module.renumberedFrom != 0)
+        out << "  its header gave module code " << hexCode(module.renumberedFrom)
+            << " before (incompatible)\n";
     if (module.moved)
         out << "  moved from header " << displayText(module.oldHeaders.first()) << " to "
             << displayText(module.newHeaders.first()) << incompatibleMark(module.incompatible)
@@ -203,6 +209,11 @@ QJsonObject moduleDifferenceJson(const ModuleDifference& module)
         {QStringLiteral("codes"), codes}};
     if (module.incompatible)
         addLocation(result, module.claimLocation);
+    // Only where the module's header moved to another module code.
+    if (module.renumberedTo != 0)
+        result.insert(QStringLiteral("renumberedTo"), hexCode(module.renumberedTo));
+    if (module.renumberedFrom != 0)
+        result.insert(QStringLiteral("renumberedFrom"), hexCode(module.renumberedFrom));
     return result;
 }
 
@@ -253,6 +264,9 @@ void writeDifferenceListing(QTextStream& out, const CatalogueDifference& differe
             out << '\n';
         first = false;
         writeModuleHeading(out, module);
+        // A module that moved to another module code: its entries moved too.
+        if (module.renumberedTo != 0 || module.renumberedFrom != 0)
+            continue;
         for (const SubModuleDifference& sub : module.subModules)
             writeSubModule(out, sub);
         for (const CodeDifference& code : module.codes)

@@ -699,7 +699,12 @@
     var fragmentPending = false;
     function openFragment() {
         fragmentPending = false;
-        var fragment = decodeURIComponent(location.hash.slice(1));
+        var fragment = location.hash.slice(1);
+        try {
+            fragment = decodeURIComponent(fragment);
+        } catch (error) {
+            // Not percent-encoded UTF-8: taken as it stands.
+        }
         if (!fragment)
             return;
         var heading = /^([ms])-(0x[0-9a-f]{1,8})$/i.exec(fragment);
