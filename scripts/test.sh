@@ -236,8 +236,24 @@ step_windows() {
     # One Wine prefix for the step, made before the tests start in parallel.
     export WINEPREFIX=$PWD/$build/wine
     WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init >/dev/null 2>&1
+    # The tests' temporary files on drive Z: (the machine's root), as the
+    # build tree: the tests hand the Windows programs the build's paths, which
+    # are Unix paths, and a program working in C:\users\...\Temp would take
+    # them as paths on drive C:.
+    local temp=$PWD/$build/wine-temp var
+    mkdir -p "$temp"
+    for var in TEMP TMP; do
+        WINEDEBUG=-all wine reg add 'HKCU\Environment' /v $var /t REG_SZ /d "Z:${temp//\//\\}" /f \
+            >/dev/null 2>&1
+    done
     echo "== build $dir"
-    local dlls=$PWD/$dir/src:$PWD/$dir/src/translations:$PWD/$dir/platform/oxhmiutilities:$qt/bin
+    # The folders the project's DLLs are built in (the libraries below src/
+    # and platform/), then Qt's.
+    local dlls="" sub
+    for sub in src src/*/ platform/*/; do
+        dlls+=$PWD/$dir/${sub%/}:
+    done
+    dlls+=$qt/bin
     configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_WINDOWS_QT="$qt" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$dlls"
@@ -261,12 +277,7 @@ step_windows() {
     echo "== test $dir under Wine"
     # The consumer test runs its program under Wine against the installed
     # DLL package.
-    # Not ported to Windows yet, and so not run here: the tool's tests and the
-    # tests of special save targets. They take Linux's system messages,
-    # /dev/stdin, /dev/zero and /bin/sh for granted, and the tool reads no
-    # standard input under Wine yet.
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" \
-        -E '^(tst_oxerrtool|tst_oxerrtooldiff|tst_savetargets)$'
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs"
     local program=$dir/tests/consumer/work/build/oxerr_consumer.exe
     imports=$($mingw-objdump -p "$program")
     if ! grep -q "DLL Name: oxerr.dll" <<<"$imports"; then

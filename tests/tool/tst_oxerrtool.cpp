@@ -14,9 +14,16 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTextCodec>
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+// Words of 16-bit Windows that windows.h still defines away; used here.
+#undef near
+#undef far
+#endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,6 +42,18 @@ struct Expected
 Expected exactly(const QString& text)
 {
     return Expected{true, {text}};
+}
+
+// The system's words for a file that is not there, as the tool words them:
+// "no such file or directory" on Linux, Windows's own text there.
+QString missingFileReason()
+{
+    QFile missing(QDir::temp().filePath(QStringLiteral("oxerr-test-no-such-file")));
+    missing.open(QIODevice::ReadOnly);
+    QString reason = missing.errorString();
+    if (reason.size() > 1 && reason.at(1).isLower())
+        reason[0] = reason.at(0).toLower();
+    return reason;
 }
 
 Expected containing(const QStringList& parts)
@@ -353,8 +372,10 @@ Run TestOxErrTool::runTool(const QString& workDir, const QStringList& arguments,
     process.closeWriteChannel();
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return Run{-1, QString(), QStringLiteral("the tool did not finish normally")};
-    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
+    // The tool writes in the locale's encoding (UTF-8 on Linux, the ANSI code
+    // page on Windows).
+    return Run{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
+               QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 void TestOxErrTool::commandLine_data()
@@ -548,8 +569,8 @@ void TestOxErrTool::commandLine_data()
         << 1 << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
     QTest::newRow("compile of a missing header")
         << QStringList{"compile", "-o", "out", "missing.h"} << none << none << Nothing
-        << exactly("missing.h: error: no such file or directory\n"
-                   "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+        << exactly(QStringLiteral("missing.h: error: ") + missingFileReason() +
+                   QStringLiteral("\noxerr compile: 0 headers compiled, 1 failed (1 error)\n"))
         << 1 << none;
     QTest::newRow("compile shows warnings")
         << QStringList{"compile", "-o", "out", "whole_code_ranges.h"}
@@ -772,7 +793,8 @@ void TestOxErrTool::commandLine_data()
         << 1 << none;
     QTest::newRow("dump of a missing compiled file")
         << QStringList{"dump", "missing.err"} << none << none << Nothing
-        << exactly("missing.err: error: no such file or directory\n") << 1 << none;
+        << exactly(QStringLiteral("missing.err: error: ") + missingFileReason() + QLatin1Char('\n'))
+        << 1 << none;
 
     // lookup
     QTest::newRow("lookup hexadecimal") << QStringList{"lookup", "0x300401"} << installed << none
@@ -1200,14 +1222,38 @@ void TestOxErrTool::headerFindings_data()
     QTest::newRow("keyword in the wrong case")
         << QByteArray(module + "//**modulecode:0x400000\n")
         << Findings{at(2, "warning", {"did you mean 'ModuleCode'", "case-sensitive"})};
+    // A header without a byte-order mark is read in the locale's encoding:
+    // UTF-8 on Linux, where a Latin-1 byte is no valid UTF-8; the ANSI code
+    // page on Windows, where UTF-8 text reads as other characters.
+    const bool utf8Locale = QTextCodec::codecForLocale()->mibEnum() == 106;
+    const auto onlyIf = [](bool condition, const Findings& findings) {
+        return condition ? findings : Findings();
+    };
     QTest::newRow("Latin-1 byte in a text")
         << QByteArray(global +
                       "//**Text:Temperature above 80 \xb0"
                       "C\n#define E_HOT 0x1\n" +
                       end)
-        << Findings{at(3, "error", {"no valid UTF-8", "catalogue would hold them"})};
+        << onlyIf(utf8Locale,
+                  Findings{at(3, "error", {"no valid UTF-8", "catalogue would hold them"})});
     QTest::newRow("Latin-1 byte in a comment")
-        << QByteArray("// \xa9 1999\n" + module) << Findings{at(1, "warning", {"no valid UTF-8"})};
+        << QByteArray("// \xa9 1999\n" + module)
+        << onlyIf(utf8Locale, Findings{at(1, "warning", {"no valid UTF-8"})});
+    const QByteArray utf8Text = global +
+                                "//**Text:Temperature above 80 \xc2\xb0"
+                                "C\n#define E_HOT 0x1\n" +
+                                end;
+    QTest::newRow("UTF-8 text without a byte-order mark")
+        << utf8Text
+        << onlyIf(!utf8Locale, Findings{at(3, "error",
+                                           {"the line is UTF-8", "catalogue would hold that",
+                                            "byte-order mark", "80 \u00b0C"})});
+    QTest::newRow("UTF-8 comment without a byte-order mark")
+        << QByteArray("// \xc2\xa9 1999\n" + module)
+        << onlyIf(!utf8Locale,
+                  Findings{at(1, "warning", {"the line is UTF-8", "!catalogue", "\u00a9 1999"})});
+    QTest::newRow("UTF-8 text after a byte-order mark")
+        << QByteArray("\xef\xbb\xbf" + utf8Text) << Findings();
     QTest::newRow("module code beyond the module field")
         << QByteArray("//**ModuleCode:0x00800400\n")
         << Findings{
@@ -1582,6 +1628,8 @@ void TestOxErrTool::inputs_data()
         << containing({"<stdin>:5:9: error: sub-module AXIS_SUB_LIMITS",
                        "<stdin>:19:22: error: line is no valid define", "oxerr check: 4 errors\n"})
         << 1 << none;
+#ifdef Q_OS_UNIX
+    // Windows has neither /dev/stdin nor an endless device like /dev/zero.
     QTest::newRow("check /dev/stdin from a pipe")
         << QStringList{"check", "/dev/stdin"} << none << bytesOf(fixturePath("parse_errors.h"))
         << Nothing << containing({"/dev/stdin:5:9: error: sub-module AXIS_SUB_LIMITS"}) << 1
@@ -1592,6 +1640,7 @@ void TestOxErrTool::inputs_data()
                    "nothing of it is read\n"
                    "oxerr check: 1 error\n")
         << 1 << QStringList();
+#endif
     QTest::newRow("compile -") << QStringList{"compile", "-o", "out", "-"} << none
                                << bytesOf(fixturePath("axis_errors.h"))
                                << exactly("out/0x00300000.err\n")
@@ -1779,15 +1828,57 @@ void TestOxErrTool::namedPipe_data()
 // neither hang on a second open nor see it empty.
 void TestOxErrTool::namedPipe()
 {
-#ifndef Q_OS_UNIX
-    QSKIP("not ported to Windows yet: the case needs a named pipe of CreateNamedPipe() there");
-#else
     QFETCH(QStringList, arguments);
     QFETCH(QString, header);
     QFETCH(int, status);
     QFETCH(QString, err);
     QFETCH(QStringList, created);
+#ifdef Q_OS_WIN
+    // Windows's named pipes live in \\.\pipe\, not in a directory: the
+    // tool reads one there, written once and closed by the test.
+    static int serial = 0;
+    const QString name = QStringLiteral("\\\\.\\pipe\\oxerr-test-%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(++serial);
+    const HANDLE pipe = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(name.utf16()),
+                                         PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+                                         PIPE_TYPE_BYTE | PIPE_WAIT, 1, 65536, 65536, 0, nullptr);
+    QVERIFY(pipe != INVALID_HANDLE_VALUE);
+    auto closePipe = qScopeGuard([pipe] { CloseHandle(pipe); });
+    arguments.replaceInStrings(QRegularExpression(QStringLiteral("^pipe$")), name);
+    err.replace(QStringLiteral("pipe:"), name + QLatin1Char(':'));
+    const QByteArray content = bytesOf(fixturePath(header));
+    QVERIFY(!content.isEmpty());
 
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
+    QVERIFY(process.waitForStarted());
+    OVERLAPPED connecting{};
+    connecting.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const auto closeEvent = qScopeGuard([&connecting] { CloseHandle(connecting.hEvent); });
+    if (!ConnectNamedPipe(pipe, &connecting)) {
+        const DWORD error = GetLastError();
+        QVERIFY2(error == ERROR_PIPE_CONNECTED ||
+                     (error == ERROR_IO_PENDING &&
+                      WaitForSingleObject(connecting.hEvent, 10000) == WAIT_OBJECT_0),
+                 "the tool never opened the pipe");
+    }
+    OVERLAPPED writing{};
+    writing.hEvent = connecting.hEvent;
+    ResetEvent(writing.hEvent);
+    DWORD written = 0;
+    if (!WriteFile(pipe, content.constData(), DWORD(content.size()), nullptr, &writing))
+        QCOMPARE(GetLastError(), DWORD(ERROR_IO_PENDING));
+    QVERIFY(GetOverlappedResult(pipe, &writing, &written, TRUE));
+    QCOMPARE(qint64(written), qint64(content.size()));
+    // Once the tool has read it all, closing the pipe ends its input.
+    FlushFileBuffers(pipe);
+    closePipe.dismiss();
+    CloseHandle(pipe);
+#else
     QTemporaryDir work;
     QVERIFY(work.isValid());
     const QByteArray pipe = QFile::encodeName(work.filePath(QStringLiteral("pipe")));
@@ -1810,8 +1901,9 @@ void TestOxErrTool::namedPipe()
     ::fcntl(fd, F_SETFL, 0);
     QCOMPARE(::write(fd, content.constData(), size_t(content.size())), ssize_t(content.size()));
     ::close(fd);
+#endif
     QVERIFY2(process.waitForFinished(30000), "the tool hangs on the pipe");
-    const QString errText = QString::fromUtf8(process.readAllStandardError());
+    const QString errText = QString::fromLocal8Bit(process.readAllStandardError());
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(err.isEmpty() ? errText.isEmpty() || errText.startsWith(QLatin1String("oxerr"))
                            : errText.contains(err),
@@ -1821,7 +1913,6 @@ void TestOxErrTool::namedPipe()
     QStringList after = filesBelow(work.path());
     after.removeOne(QStringLiteral("pipe"));
     QCOMPARE(after, created);
-#endif
 }
 
 // decompile keeps a header that differs (it may be the hand-written source)
@@ -2092,6 +2183,9 @@ void TestOxErrTool::largeRegularHeader()
 
 void TestOxErrTool::compileWriteFailure()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no file-size limit (ulimit -f) to make every write fail");
+#else
     QTemporaryDir work;
     QVERIFY(work.isValid());
     QVERIFY(QFile::copy(fixturePath(QStringLiteral("axis_errors.h")),
@@ -2108,6 +2202,7 @@ void TestOxErrTool::compileWriteFailure()
                                  "'0x00300000.err'! (out/0x00300000.err: File too large)\n"
                                  "oxerr compile: 0 headers compiled, 1 failed (1 error)\n"));
     QCOMPARE(filesBelow(work.filePath(QStringLiteral("out"))), QStringList());
+#endif
 }
 
 // On headers made of random marker, define and other lines, every kind of

@@ -774,11 +774,15 @@ void TestOxErrToolDiff::unreadable_data()
            "catalogues, of headers, or of an installation with 'base' and 'appl')\n"
            "oxerr diff: OLD (old/axis.h) and NEW (new/axis.h) could not be read; nothing is "
            "compared\n";
+    // The list separator of the location variables: ':', on Windows ';'.
+    const QString listed = QStringLiteral("new") + QDir::listSeparator() + QLatin1Char('2');
     QTest::newRow("a path that a location cannot hold")
-        << (sides + QList<Header>{{"new:2/base/0x00300000.err", ""}}) << QStringList{"old", "new:2"}
-        << "new:2: error: a path with ':' cannot stand for a location of the database; give a "
-           "link to the directory instead\n"
-           "oxerr diff: NEW (new:2) could not be read; nothing is compared\n";
+        << (sides + QList<Header>{{listed + QStringLiteral("/base/0x00300000.err"), ""}})
+        << QStringList{QStringLiteral("old"), listed}
+        << QStringLiteral("%1: error: a path with '%2' cannot stand for a location of the "
+                          "database; give a link to the directory instead\n"
+                          "oxerr diff: NEW (%1) could not be read; nothing is compared\n")
+               .arg(listed, QDir::listSeparator());
     QTest::newRow("headers and compiled files together")
         << (sides + QList<Header>{{"new/0x00300000.err", ""}}) << QStringList{"old", "new"}
         << "new: error: holds both headers (*.h) and compiled catalogues (*.err); compare a "

@@ -8,6 +8,12 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <io.h>
+#endif
+
 namespace OxErrTool {
 namespace {
 
@@ -25,12 +31,38 @@ QString tooLarge()
 }
 
 // The system's "No such file or directory" in the tool's style.
-QString reasonOf(const QFile& file)
+QString inToolStyle(QString reason)
 {
-    QString reason = file.errorString();
     if (reason.size() > 1 && reason.at(1).isLower())
         reason[0] = reason.at(0).toLower();
     return reason;
+}
+
+QString reasonOf(const QFile& file)
+{
+    return inToolStyle(file.errorString());
+}
+
+// Up to size bytes, 0 at the end of the input; -1 after writing the system's
+// reason into error. On Windows a pipe whose writer has closed it fails with
+// ERROR_BROKEN_PIPE, which QFile reports as an error: that is its end.
+qint64 readChunk(QFile& file, char* data, qint64 size, QString& error)
+{
+#ifdef Q_OS_WIN
+    DWORD got = 0;
+    if (ReadFile(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle())), data, DWORD(size), &got,
+                 nullptr))
+        return qint64(got);
+    if (GetLastError() == ERROR_BROKEN_PIPE || GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    error = inToolStyle(qt_error_string(-1));
+    return -1;
+#else
+    const qint64 got = file.read(data, size);
+    if (got < 0)
+        error = reasonOf(file);
+    return got;
+#endif
 }
 
 } // namespace
@@ -41,6 +73,15 @@ InputFile::InputFile(const QString& argument)
       m_parseName(argument == StandardInput ? QStringLiteral("stdin") : argument),
       m_regular(argument != StandardInput && QFileInfo(argument).isFile())
 {
+}
+
+bool openStandardInput(QFile& file)
+{
+#ifdef Q_OS_WIN
+    return file.open(_fileno(stdin), QIODevice::ReadOnly);
+#else
+    return file.open(fileno(stdin), QIODevice::ReadOnly);
+#endif
 }
 
 bool InputFile::open(QString& error)
@@ -63,7 +104,7 @@ bool InputFile::open(QString& error)
         return true;
     }
     const bool opened = m_argument == StandardInput
-                            ? m_file.open(stdin, QIODevice::ReadOnly)
+                            ? openStandardInput(m_file)
                             : (m_file.setFileName(m_argument), m_file.open(QIODevice::ReadOnly));
     if (!opened) {
         error = reasonOf(m_file);
@@ -72,11 +113,9 @@ bool InputFile::open(QString& error)
     QByteArray content;
     char chunk[65536];
     for (;;) {
-        const qint64 got = m_file.read(chunk, sizeof chunk);
-        if (got < 0) {
-            error = reasonOf(m_file);
+        const qint64 got = readChunk(m_file, chunk, sizeof chunk, error);
+        if (got < 0)
             return false;
-        }
         if (got == 0)
             break;
         if (content.size() + got > MaxStreamedBytes) {

@@ -7,6 +7,11 @@
 
 namespace OxErrTool {
 
+/// Opens file on the standard input for reading, through its descriptor
+/// rather than the C stream: on Windows reading the stream fails at the end
+/// of a pipe, where the descriptor's read ends the input.
+bool openStandardInput(QFile& file);
+
 /// One file named on the command line, read exactly once. A regular file is
 /// read from disk as it is parsed; standard input ("-"), /dev/stdin, a named
 /// pipe or any other file that is not regular is read whole into memory

@@ -1,5 +1,6 @@
 #include "jsonstream.h"
 
+#include <QtCore/QTextCodec>
 #include <QtCore/QTextStream>
 
 namespace OxErrTool {
@@ -69,7 +70,16 @@ QString jsonString(const QString& value)
     return result;
 }
 
-JsonStream::JsonStream(QTextStream& out) : m_out(out) {}
+void useJsonEncoding(QTextStream& out)
+{
+    out.flush();
+    out.setCodec(QTextCodec::codecForMib(106));
+}
+
+JsonStream::JsonStream(QTextStream& out) : m_out(out)
+{
+    useJsonEncoding(m_out);
+}
 
 void JsonStream::indent(int depth)
 {

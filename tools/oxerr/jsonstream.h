@@ -44,6 +44,10 @@ private:
     bool m_afterName = false;
 };
 
+/// Makes out write UTF-8, JSON's encoding, whatever the locale's (the ANSI
+/// code page on Windows); what was written before goes out first.
+void useJsonEncoding(QTextStream& out);
+
 /// A string in JSON's quotes, escaped as QJsonDocument escapes it.
 QString jsonString(const QString& value);
 

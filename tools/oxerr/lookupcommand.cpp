@@ -4,6 +4,7 @@
 #include "console.h"
 #include "formatoption.h"
 #include "hexcode.h"
+#include "inputfile.h"
 #include "jsonoption.h"
 #include "locations.h"
 #include "output.h"
@@ -82,7 +83,7 @@ bool parseCode(const QString& text, quint32& code, QString& problem)
 bool readCodes(QList<quint32>& codes, Console& console)
 {
     QFile input;
-    if (!input.open(stdin, QIODevice::ReadOnly)) {
+    if (!openStandardInput(input)) {
         console.message(QStringLiteral("cannot read standard input: %1").arg(input.errorString()));
         return false;
     }

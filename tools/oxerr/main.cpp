@@ -38,7 +38,9 @@ int main(int argc, char* argv[])
 #endif
 #ifdef Q_OS_WIN
     // The tool writes the same bytes on every system: a line ends with a line
-    // feed, also on Windows, where the C run-time would write CR LF.
+    // feed, also on Windows, where the C run-time would write CR LF. A header
+    // on standard input reads as the same bytes in a file.
+    _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #else

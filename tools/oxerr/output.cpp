@@ -217,11 +217,13 @@ void writeModuleList(QTextStream& out, const OxErrMap& modules)
 
 void writeJson(QTextStream& out, const QJsonArray& array)
 {
+    useJsonEncoding(out);
     out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
 }
 
 void writeJson(QTextStream& out, const QJsonObject& object)
 {
+    useJsonEncoding(out);
     out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 

@@ -56,8 +56,15 @@ bool WrittenList::open(const QCommandLineParser& options, Console& console)
 
 void WrittenList::add(const QString& path)
 {
-    if (m_replacement)
-        m_replacement->device().write(QFile::encodeName(path) + '\n');
+    if (!m_replacement)
+        return;
+#ifdef Q_OS_WIN
+    // Windows names files in UTF-16, and build tools (CMake) read UTF-8; the
+    // ANSI code page of QFile::encodeName() would lose or change the name.
+    m_replacement->device().write(path.toUtf8() + '\n');
+#else
+    m_replacement->device().write(QFile::encodeName(path) + '\n');
+#endif
 }
 
 bool WrittenList::close(Console& console)

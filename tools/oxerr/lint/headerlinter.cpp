@@ -2,6 +2,7 @@
 
 #include "cvalue.h"
 #include "hexcode.h"
+#include "localeencoding.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrheaderformat.h"
@@ -870,11 +871,26 @@ bool HeaderLinter::inComment(const QString& text)
 
 void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
 {
-    if (!line.text->contains(QChar::ReplacementCharacter))
-        return;
     const bool intoCatalogue = (line.kind == OxErrHeaderLine::Marker && !line.value.isNull()) ||
                                line.kind == OxErrHeaderLine::PendingText ||
                                line.kind == OxErrHeaderLine::Filed;
+    const QString meant = utf8ReadInLocaleEncoding(*line.text);
+    if (!meant.isNull()) {
+        const QString text =
+            QStringLiteral("the line is UTF-8, but a header without a byte-order mark is read in "
+                           "the locale's encoding (%1) here, which reads \"%2\" as \"%3\"%4; "
+                           "save the header as UTF-8 with a byte-order mark, or write it in ASCII")
+                .arg(localeEncodingName(), meant, *line.text,
+                     intoCatalogue ? QStringLiteral(", and the catalogue would hold that")
+                                   : QString());
+        if (intoCatalogue)
+            error(line.number, "encoding", text);
+        else
+            warning(line.number, "encoding-comment", text);
+        return;
+    }
+    if (!line.text->contains(QChar::ReplacementCharacter))
+        return;
     const QString text = QStringLiteral("the line holds bytes that are no valid UTF-8 (they read "
                                         "as U+FFFD%1); save the header as UTF-8")
                              .arg(intoCatalogue ? QStringLiteral(", and the catalogue would "
