@@ -19,7 +19,9 @@ sudo=""
 # g++-multilib and Wine's 32-bit half (wine32:i386) pull in 32-bit C
 # libraries; they must be of the installed glibc's version, or apt would
 # upgrade the machine's own glibc with them.
-glibc=$(dpkg-query -W -f='${Version}' libc6)
+# Asked of the machine's own architecture: with i386 added, a bare libc6
+# names both and gives both versions.
+glibc=$(dpkg-query -W -f='${Version}' "libc6:$(dpkg --print-architecture)")
 for p in "${missing[@]}"; do
     case $p in
     g++-multilib)
