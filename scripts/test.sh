@@ -254,7 +254,9 @@ step_windows() {
         dlls+=$PWD/$dir/${sub%/}:
     done
     dlls+=$qt/bin
-    configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    # Release: no debug information, which nothing reads here; the build takes
+    # a third less time on two cores.
+    configure "$dir" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686-toolchain.cmake" -DOXERR_WINDOWS_QT="$qt" \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=$PWD/scripts/wine-run.sh;$dlls"
     cmake --build "$dir" -j"$jobs"

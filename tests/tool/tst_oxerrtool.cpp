@@ -5,6 +5,7 @@
 #include "oxerrtestfiles.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
+#include <oxerr/oxerrversion.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
@@ -16,6 +17,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextCodec>
 #include <QtCore/QThread>
+#include <QtCore/QtEndian>
 #include <QtTest/QtTest>
 
 #ifdef Q_OS_WIN
@@ -201,6 +203,7 @@ private slots:
     void namedPipe_data();
     void namedPipe();
     void decompileKeepsHeaders();
+    void writtenFilesAreTheSameOnEverySystem();
     void decompileRefusesWhatCReadsOtherwise_data();
     void decompileRefusesWhatCReadsOtherwise();
     void dumpJsonAsQtWritesIt_data();
@@ -2297,6 +2300,35 @@ void TestOxErrTool::linterFollowsParser()
     }
     for (int kind = 0; kind < 4; ++kind)
         QVERIFY2(reached[kind] > 0, kinds[kind].parser);
+}
+
+// The files the tool writes are the same bytes on every system: golden/ holds
+// the catalogue and the header that the Linux build wrote from
+// examples/axis_errors.h. The catalogue carries the version text of the
+// library that wrote it (with its build's date and time), which is put in
+// before the comparison; the header is decompiled at a fixed SOURCE_DATE_EPOCH.
+void TestOxErrTool::writtenFilesAreTheSameOnEverySystem()
+{
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Run compiled =
+        runTool(work.path(), {"compile", "-q", "-o", "out",
+                              QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h")});
+    QCOMPARE(compiled.status, 0);
+    QByteArray expected = bytesOf(QStringLiteral(OXERR_TOOL_FIXTURES "/golden/0x00300000.err"));
+    const QByteArray version(oxVerGetVersion());
+    const int at = expected.indexOf("@(#)");
+    QVERIFY(at >= 4);
+    QCOMPARE(qFromBigEndian<quint32>(expected.constData() + at - 4), quint32(version.size()));
+    expected.replace(at, version.size(), version);
+    const QByteArray written = bytesOf(work.filePath(QStringLiteral("out/0x00300000.err")));
+    QCOMPARE(written.toHex(' '), expected.toHex(' '));
+
+    const Run decompiled = runTool(work.path(), {"decompile", "-o", "header", "out/0x00300000.err"},
+                                   {"SOURCE_DATE_EPOCH=1700000000"});
+    QCOMPARE(decompiled.status, 0);
+    QCOMPARE(bytesOf(work.filePath(QStringLiteral("header/axis_errors.h"))),
+             bytesOf(QStringLiteral(OXERR_TOOL_FIXTURES "/golden/axis_errors.h")));
 }
 
 QTEST_GUILESS_MAIN(TestOxErrTool)
