@@ -28,29 +28,47 @@ void setUpStream(QDataStream& stream, QIODevice* device)
     stream.setVersion(QDataStream::Qt_4_8);
 }
 
+// A regular file opened for reading. Its size is the one fstat() gave at the
+// open, and it is known not to be sequential: QFile would ask the system
+// again for each (a file-status look-up per size(), bytesAvailable() and the
+// first position), three round trips per container read.
+class OpenedRegularFile : public QFile
+{
+public:
+    qint64 size() const override { return m_size; }
+    bool isSequential() const override { return false; }
+
+    qint64 m_size = 0;
+};
+
 // Opens path for reading without ever blocking: a FIFO (or a link to one),
 // which would wait for a writer, and any other file that is not regular are
 // not opened. Checked on the descriptor that is then read, so a file renamed
 // in between cannot slip in.
-bool openRegularFile(QFile& file, const QString& path)
+bool openRegularFile(OpenedRegularFile& file, const QString& path)
 {
 #ifdef Q_OS_WIN
     // Windows keeps pipes and devices out of the directories a path names.
     file.setFileName(path);
-    return file.open(QIODevice::ReadOnly);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.m_size = file.QFile::size();
+    return true;
 #else
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return false;
     struct stat status;
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags == -1 ||
-        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+    // Of the status flags F_SETFL changes, the open set only O_NONBLOCK:
+    // clearing them all needs no F_GETFL first.
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::fcntl(descriptor, F_SETFL, 0) != 0 ||
         !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(descriptor);
         return false;
     }
+    file.m_size = qint64(status.st_size);
     return true;
 #endif
 }
@@ -133,7 +151,7 @@ bool OxHmiBinaryFile::open(QIODevice::OpenMode mode)
 
     if (mode != QIODevice::ReadOnly)
         return false;
-    auto file = std::make_unique<QFile>();
+    auto file = std::make_unique<OpenedRegularFile>();
     if (!openRegularFile(*file, m_fileName))
         return false;
     setUpStream(m_stream, file.get());
