@@ -46,3 +46,13 @@ echo "(exit status 1: unknown code, as expected)"
 
 step decompile -o "$demo/headers" "$base/0x00300000.err"
 "$oxerr" decompile -o "$demo/headers" "$base/0x00300000.err"
+
+# A log line through the filter: each known code gets its symbol and text.
+step annotate --base "$base"
+echo "12:00:01 axis 2 stopped: 0x00300401, retry failed with 0x80400401" |
+    "$oxerr" annotate --base "$base"
+
+# The reference page for people who read codes: one self-contained file.
+step doc -o "$demo/catalogue.html" --base "$base"
+"$oxerr" doc -o "$demo/catalogue.html" --base "$base"
+echo "(open $demo/catalogue.html in a browser)"
