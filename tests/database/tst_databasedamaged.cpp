@@ -1,7 +1,8 @@
 // A damaged catalogue is refused at every question, but read only once while
 // it stays the same file: the database remembers the refusal with the file's
-// device, inode, size and modification time (to the nanosecond), and reads
-// the file again as soon as any of them changes.
+// device, inode, size and modification time (to the nanosecond; on Windows
+// volume serial number, file index, size and last-write time), and reads the
+// file again as soon as any of them changes.
 //
 // To tell a remembered refusal from one read again, the damaged bytes are
 // overwritten in place with sound ones of the same size and the modification
@@ -16,6 +17,8 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#elif defined(Q_OS_WIN)
+#include <qt_windows.h>
 #endif
 
 using namespace DatabaseFixture;
@@ -26,8 +29,7 @@ const long AxisCode = 0x300401;
 const QString AxisFile = QStringLiteral("0x00300000.err");
 const QString ModuleName = QStringLiteral("Raw axis");
 
-// Used by the case that needs POSIX (below).
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) || defined(Q_OS_WIN)
 // A module without sub-modules; damaged, it announces one sub-module that
 // does not follow. Both payloads have the same size.
 QByteArray payload(bool damaged)
@@ -57,12 +59,80 @@ bool overwriteInPlace(const QString& path, const QByteArray& bytes)
         return false;
     return file.write(bytes) == bytes.size() && file.resize(bytes.size());
 }
+
+// The access and modification times of a file, exactly as the file system
+// keeps them.
+struct FileTimes
+{
+#ifdef Q_OS_UNIX
+    timespec times[2];
+#else
+    FILETIME access;
+    FILETIME modification;
+#endif
+};
+
+#ifdef Q_OS_WIN
+HANDLE openAttributes(const QString& path, DWORD access)
+{
+    return ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                         access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+#endif
+
+bool readTimes(const QString& path, FileTimes& times)
+{
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    times.times[0] = status.st_atim;
+    times.times[1] = status.st_mtim;
+    return true;
+#else
+    const HANDLE handle = openAttributes(path, FILE_READ_ATTRIBUTES);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool read = ::GetFileTime(handle, nullptr, &times.access, &times.modification) != 0;
+    ::CloseHandle(handle);
+    return read;
+#endif
+}
+
+// Puts the times back; later moves the modification time on by the finest
+// step the file system keeps: 1 ns, or 100 ns on Windows.
+bool writeTimes(const QString& path, FileTimes times, bool later)
+{
+#ifdef Q_OS_UNIX
+    if (later && ++times.times[1].tv_nsec == 1000000000) {
+        times.times[1].tv_nsec = 0;
+        ++times.times[1].tv_sec;
+    }
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times.times, 0) == 0;
+#else
+    if (later) {
+        ULARGE_INTEGER ticks;
+        ticks.LowPart = times.modification.dwLowDateTime;
+        ticks.HighPart = times.modification.dwHighDateTime;
+        ++ticks.QuadPart;
+        times.modification.dwLowDateTime = ticks.LowPart;
+        times.modification.dwHighDateTime = ticks.HighPart;
+    }
+    const HANDLE handle = openAttributes(path, FILE_WRITE_ATTRIBUTES);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const bool written = ::SetFileTime(handle, nullptr, &times.access, &times.modification) != 0;
+    ::CloseHandle(handle);
+    return written;
+#endif
+}
 #endif
 
 enum Change
 {
     Unchanged,
-    ModifiedOneNanosecondLater,
+    ModifiedOneStepLater,
     Resized,
     Replaced
 };
@@ -81,14 +151,15 @@ private slots:
         QTest::addColumn<Change>("change");
         QTest::addColumn<bool>("readAgain");
         QTest::newRow("same identity: not read again") << Unchanged << false;
-        QTest::newRow("modification time 1 ns later") << ModifiedOneNanosecondLater << true;
+        QTest::newRow("modification time one step (1 ns, 100 ns on Windows) later")
+            << ModifiedOneStepLater << true;
         QTest::newRow("other size, same inode") << Resized << true;
         QTest::newRow("other inode (renamed over)") << Replaced << true;
     }
 
     void refusalIsRemembered()
     {
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) || defined(Q_OS_WIN)
         QFETCH(Change, change);
         QFETCH(bool, readAgain);
 
@@ -108,11 +179,11 @@ private slots:
         QVERIFY(database.getModuleName(AxisCode).isNull());
         QVERIFY(database.getErrorText(AxisCode).isNull());
 
-        struct stat before;
-        QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+        FileTimes before;
+        QVERIFY(readTimes(path, before));
         switch (change) {
         case Unchanged:
-        case ModifiedOneNanosecondLater:
+        case ModifiedOneStepLater:
             QVERIFY(overwriteInPlace(path, sound));
             break;
         case Resized:
@@ -123,15 +194,11 @@ private slots:
             QVERIFY(QFile::rename(sparePath, path));
             break;
         }
-        if (change != Replaced) {
-            timespec times[2] = {before.st_atim, before.st_mtim};
-            if (change == ModifiedOneNanosecondLater && ++times[1].tv_nsec == 1000000000) {
-                times[1].tv_nsec = 0;
-                ++times[1].tv_sec;
-            }
-            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-        }
+        if (change != Replaced)
+            QVERIFY(writeTimes(path, before, change == ModifiedOneStepLater));
 
+        // Where opens can be watched (Linux), the file must not even be
+        // opened; elsewhere the answer alone shows whether it was read.
         OpenWatch watch(installation.base);
         const QString expected = readAgain ? ModuleName : QString();
         QCOMPARE(database.getModuleName(AxisCode), expected);
@@ -142,7 +209,7 @@ private slots:
         OxErrDataBase fresh;
         QCOMPARE(fresh.getModuleName(AxisCode), ModuleName);
 #else
-        QSKIP("the identity of a file needs its inode: Windows has no inodes");
+        QSKIP("the identity of a file needs its inode or file index");
 #endif
     }
 };
