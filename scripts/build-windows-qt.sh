@@ -48,7 +48,7 @@ apt-get update -qq >>"$log" 2>&1
 src=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qtbase*' | head -n 1)
 unset APT_CONFIG
 
-# Qt's win32-g++ specification names the compilers by CROSS_COMPILE; this
+# Qt's win32-g++ mkspec names the compilers by CROSS_COMPILE; this
 # folder makes them the POSIX-thread ones (QtTest's watchdog is a
 # std::thread), and the programs of one build share one libstdc++-6.dll.
 for tool in gcc g++; do
@@ -76,7 +76,7 @@ for dir in corelib testlib winmain tools/moc tools/rcc; do
     make -C "src/$dir" install >>"$log" 2>&1
 done
 install -m 755 bin/qmake "$prefix/bin/qmake"
-# Qt5Core's CMake files name the specification's folder (qplatformdefs.h).
+# Qt5Core's CMake files name the mkspec's folder (qplatformdefs.h).
 mkdir -p "$prefix/mkspecs"
 cp -r "$src/mkspecs/win32-g++" "$src/mkspecs/common" "$prefix/mkspecs/"
 [ -f "$prefix/bin/Qt5Core.dll" ] && [ -f "$prefix/bin/Qt5Test.dll" ]
