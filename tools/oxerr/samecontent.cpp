@@ -1,15 +1,11 @@
 #include "samecontent.h"
 
+#include "utility/oxerrregularfile.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QTextStream>
 
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace OxErrTool {
 namespace {
@@ -50,24 +46,11 @@ private:
 
 bool holdsSameContent(const QString& path, const std::function<void(QTextStream&)>& write)
 {
-    QFile file(path);
-#ifdef Q_OS_UNIX
     // What the caller found a regular file may be a FIFO by now: opening that
     // must not wait for a writer, and only a regular file is compared.
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status = {};
-    if (descriptor < 0)
+    QFile file;
+    if (!oxErrOpenRegularFile(file, path).opened)
         return false;
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return false;
-    }
-#else
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-#endif
     ComparingDevice device(file);
     device.open(QIODevice::WriteOnly);
     QTextStream out(&device);
