@@ -80,14 +80,20 @@ public:
     /// builds the code index, which answers every later one in one probe,
     /// so that a module asked once (or only listed by a rescan) never pays
     /// for an index.
-    Found findEntry(quint32 code);
+    Found findEntry(quint32 code) { return findEntry(code, hashOf(code)); }
+    /// The same, with the code's hashOf() already taken.
+    Found findEntry(quint32 code, quint32 hash);
 
     /// The same answer from the sorted arrays, searched as the record maps
     /// are: the first of equal keys.
     Found searchEntry(quint32 code) const;
     /// The same answer from the code index, which is built first when
     /// needed. moduleCode is the module code the store is filed under.
-    Found indexedEntry(quint32 code, quint32 moduleCode);
+    Found indexedEntry(quint32 code, quint32 moduleCode)
+    {
+        return indexedEntry(code, moduleCode, hashOf(code));
+    }
+    Found indexedEntry(quint32 code, quint32 moduleCode, quint32 hash);
 
     const std::vector<SubModule>& subModules() const { return m_subModules; }
     /// The sub-module's entries (entryCount of them), decoded first when
@@ -123,6 +129,7 @@ public:
 private:
     template <bool Eager> friend class OxErrStoreLoader;
     friend class OxErrStoreStrings;
+    friend class OxErrStoreStringBuffers;
     friend class OxErrStoreEntries;
 
     static constexpr quint32 Decoded = 0xFFFFFFFFu;
@@ -144,7 +151,7 @@ private:
     /// code that finds an entry in its own sub-module, and the global
     /// sub-module's entries by masked error key.
     void index(quint32 moduleCode);
-    const Slot* probe(const Slots& table, quint32 code);
+    const Slot* probe(const Slots& table, quint32 code, quint32 hash);
     /// Files the entry under code; returns the slots visited.
     static quint64 fileSlot(Slots& table, quint32 code, const Entry& entry);
     static const Entry* firstWithKey(const Entry* first, const Entry* last, quint32 key);
@@ -173,9 +180,19 @@ private:
     // Each string: its length times two plus one when its characters are
     // UTF-16 (native order) rather than Latin-1, as a base-128 number (low
     // seven bits first), then the characters. While sub-modules are still to
-    // be decoded the buffer is larger than its m_stringsUsed bytes.
-    mutable QByteArray m_strings;
-    mutable qint64 m_stringsUsed = 0;
+    // be decoded a buffer is larger than its used bytes.
+    struct StringBuffer
+    {
+        QByteArray bytes;
+        qint64 used = 0;
+    };
+    // The entries' texts apart from every other string: the texts a run of
+    // getErrorText questions reads lie close together, in fewer cache lines
+    // and pages than with the symbols between them. A text's reference has
+    // TextReference set.
+    static constexpr quint32 TextReference = 0x80000000u;
+    mutable StringBuffer m_strings;
+    mutable StringBuffer m_texts;
 };
 
 #endif // OXERR_MODULESTORE_H
