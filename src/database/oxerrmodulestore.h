@@ -5,6 +5,8 @@
 
 #include <QtCore/QByteArray>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 // One cached module in compact form, decoded from its payload: the
@@ -161,7 +163,23 @@ private:
     // Decoding on demand fills these behind const accessors; a store is used
     // by one thread at a time.
     mutable std::vector<SubModule> m_subModules;
-    mutable std::vector<Entry> m_entries; // sized at the load, filled per sub-module
+    // Sized at the load, filled per sub-module: an entry is written by its
+    // sub-module's decoding before anything reads it, so sizing leaves it
+    // uninitialised rather than zeroing every entry first.
+    template <typename T> struct UninitialisedAllocator : std::allocator<T>
+    {
+        template <typename U> struct rebind
+        {
+            using other = UninitialisedAllocator<U>;
+        };
+        using std::allocator<T>::allocator;
+        template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... Args> void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    mutable std::vector<Entry, UninitialisedAllocator<Entry>> m_entries;
     // The code index, each table filled to two thirds at most: the codes
     // that find an entry in its own sub-module, and the global sub-module's
     // entries by masked error key. They hold the entries' string references
