@@ -60,17 +60,31 @@ bool OxErrModuleCache::loadModule(long code, OxErrModuleStore& store)
         locations.searchFile(name, QStringLiteral("appl"), path) < 0)
         return false;
     // A damaged file refused before is not read again while it is the same
-    // file with the same bytes: the identity is taken before the read, so that a
-    // file that changes while it is read is read again at the next question.
+    // file with the same bytes. The identity remembered is always one taken
+    // before a read that refused the file, so that a file that changes while
+    // it is read is read again at the next question. A sound file needs no
+    // identity: it is taken to compare with a remembered refusal, or once a
+    // read has refused the file, which is then read once more after it.
     const int slot = slotOf(moduleCode);
-    OxErrFileIdentity identity;
-    const bool identified = OxErrFileIdentity::of(path, identity);
     const auto refused = m_refused.constFind(slot);
-    if (identified && refused != m_refused.cend() && *refused == identity)
-        return false;
+    const bool remembered = refused != m_refused.cend();
+    OxErrFileIdentity identity;
+    bool identified = false;
+    if (remembered) {
+        identified = OxErrFileIdentity::of(path, identity);
+        if (identified && *refused == identity)
+            return false;
+    }
     // A question needs one or two sub-modules: the others' entries are
     // decoded when they are asked for.
-    switch (readStore(path, store, OxErrModuleStore::Decoding::OnDemand)) {
+    StoreRead read = readStore(path, store, OxErrModuleStore::Decoding::OnDemand);
+    if (read == StoreRead::Refused && !remembered) {
+        identified = OxErrFileIdentity::of(path, identity);
+        if (!identified)
+            return false;
+        read = readStore(path, store, OxErrModuleStore::Decoding::OnDemand);
+    }
+    switch (read) {
     case StoreRead::Accepted:
         m_refused.remove(slot);
         return true;

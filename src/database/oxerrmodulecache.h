@@ -43,7 +43,10 @@ public:
     /// of a compiled catalogue or the payload does not decode completely
     /// within the limits of oxerrcompiledlimits.h. A damaged file (its payload
     /// refused) is remembered by its identity and refused again without
-    /// being read while its identity stays the same.
+    /// being read while its identity stays the same. The identity is taken
+    /// only when a refusal is remembered or a read refuses the file; in the
+    /// latter case the file is read once more after it, and only a refusal
+    /// by that read is remembered.
     bool loadModule(long code, OxErrModuleStore& store);
 
     /// Empties the cache and refills it from every installed catalogue that
