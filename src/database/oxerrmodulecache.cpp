@@ -147,7 +147,8 @@ QString OxErrModuleCache::entryString(long code, EntryField field)
     if (!module && !(module = loaded(code)))
         return QString();
     const OxErrModuleStore::Found found = module->findEntry(bits, hash);
-    QString answer = module->stringAt(field == EntryField::Text ? found.text : found.symbol);
+    QString answer = field == EntryField::Text ? module->stringAt(found.text, found.textLength)
+                                               : module->stringAt(found.symbol, found.symbolLength);
     // Kept only from a cached module, which stays as it is until the cache
     // is emptied, and the kept answers with it. The table is made once a
     // module is asked more than once.

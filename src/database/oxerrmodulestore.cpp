@@ -397,7 +397,7 @@ void OxErrModuleStore::decodeAll() const
     }
 }
 
-QString OxErrModuleStore::stringAt(quint32 reference) const
+QString OxErrModuleStore::stringAt(quint32 reference, quint16 lengthField) const
 {
     if (reference == NullString)
         return QString();
@@ -405,11 +405,16 @@ QString OxErrModuleStore::stringAt(quint32 reference) const
     const auto* p =
         reinterpret_cast<const uchar*>(buffer.bytes.constData()) + (reference & ~TextReference);
     quint32 prefix = 0;
-    for (int shift = 0;; shift += 7) {
-        const uchar byte = *p++;
-        prefix |= quint32(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            break;
+    if (lengthField != UnknownLength) {
+        prefix = lengthField;
+        p += prefix < 0x80 ? 1 : 2;
+    } else {
+        for (int shift = 0;; shift += 7) {
+            const uchar byte = *p++;
+            prefix |= quint32(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                break;
+        }
     }
     const int length = int(prefix >> 1);
     if ((prefix & 1) == 0)
@@ -460,14 +465,29 @@ const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint3
     }
 }
 
-quint64 OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry)
+quint16 OxErrModuleStore::lengthFieldOf(quint32 reference) const
+{
+    if (reference == NullString)
+        return UnknownLength;
+    const StringBuffer& buffer = (reference & TextReference) ? m_texts : m_strings;
+    const auto* p =
+        reinterpret_cast<const uchar*>(buffer.bytes.constData()) + (reference & ~TextReference);
+    if ((p[0] & 0x80) == 0)
+        return p[0];
+    if ((p[1] & 0x80) == 0)
+        return quint16((p[0] & 0x7F) | (p[1] << 7));
+    return UnknownLength;
+}
+
+quint64 OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry) const
 {
     const quint32 size = quint32(table.size());
     quint32 at = slotOf(hashOf(code), size);
     for (quint64 visited = 1;; ++visited) {
         Slot& slot = table[at];
         if (slot.found.symbol == EmptySlot) {
-            slot = Slot{code, Found{entry.symbol, entry.text}};
+            slot = Slot{code, Found{entry.symbol, entry.text, lengthFieldOf(entry.symbol),
+                                    lengthFieldOf(entry.text)}};
             return visited;
         }
         if (slot.code == code)

@@ -74,7 +74,13 @@ public:
     {
         quint32 symbol;
         quint32 text;
+        // Each string's length field (see m_strings) when the code index
+        // knows it: the answer is then allocated while its bytes are still
+        // on their way from memory.
+        quint16 symbolLength = UnknownLength;
+        quint16 textLength = UnknownLength;
     };
+    static constexpr quint16 UnknownLength = 0xFFFF;
 
     /// The code's entry in its own sub-module, else the global sub-module's
     /// under the masked error key, for the store filed under the code's
@@ -124,7 +130,7 @@ public:
     bool indexGivenUp() const { return m_unindexed; }
 
     /// The string a reference names: the null string for NullString.
-    QString stringAt(quint32 reference) const;
+    QString stringAt(quint32 reference, quint16 lengthField = UnknownLength) const;
 
     static constexpr quint32 NullString = 0xFFFFFFFFu;
 
@@ -155,7 +161,10 @@ private:
     void index(quint32 moduleCode);
     const Slot* probe(const Slots& table, quint32 code, quint32 hash);
     /// Files the entry under code; returns the slots visited.
-    static quint64 fileSlot(Slots& table, quint32 code, const Entry& entry);
+    quint64 fileSlot(Slots& table, quint32 code, const Entry& entry) const;
+    /// The length field of the string a reference names, when it takes at
+    /// most two bytes; else UnknownLength.
+    quint16 lengthFieldOf(quint32 reference) const;
     static const Entry* firstWithKey(const Entry* first, const Entry* last, quint32 key);
 
     quint32 m_recordedModuleCode = 0;
