@@ -516,13 +516,14 @@ template <bool Spread, bool Skewed = false> void lookupFloor(benchmark::State& s
 // The floor's look-up, with each answer built from 8-bit bytes as a compact
 // store must build it (one allocation and a widening copy): what a cached
 // answer costs at least when the cache holds no QString of it.
-void lookupBuiltFloor(benchmark::State& state)
+template <bool Skewed> void lookupBuiltFloor(benchmark::State& state)
 {
     const Catalogue& c = catalogue();
+    const std::vector<long>& codes = Skewed ? c.skewedCodes : c.codes;
     const char* bytes = c.builtTexts.constData();
     for (auto _ : state) {
         long long answered = 0;
-        for (long code : c.codes) {
+        for (long code : codes) {
             const auto it = c.builtFloor.constFind(spread(static_cast<quint32>(code)));
             const QString text =
                 it == c.builtFloor.cend()
@@ -532,7 +533,7 @@ void lookupBuiltFloor(benchmark::State& state)
         }
         benchmark::DoNotOptimize(answered);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<long long>(c.codes.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(codes.size()));
 }
 
 // ---- index ----------------------------------------------------------------
@@ -810,12 +811,14 @@ void registerAll()
     benchmark::RegisterBenchmark("lookup/floor", lookupFloor<true>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lookup/plain_qhash", lookupFloor<false>)
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("lookup/built_floor", lookupBuiltFloor)
+    benchmark::RegisterBenchmark("lookup/built_floor", lookupBuiltFloor<false>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lookup_skewed/getErrorText",
                                  lookupOurs<&OxErrDataBase::getErrorText, true>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lookup_skewed/floor", lookupFloor<true, true>)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lookup_skewed/built_floor", lookupBuiltFloor<true>)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("index/crowded", indexBuild<true>)
         ->Unit(benchmark::kMillisecond)

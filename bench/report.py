@@ -130,6 +130,9 @@ def main():
          "below 0.5: at least 2x faster", per=LOOKUP_CODES)
     pair("cached getErrorText, skewed", "lookup_skewed/getErrorText", "lookup_skewed/floor",
          "cpu_time", None, "300 codes asked again and again", per=LOOKUP_CODES)
+    pair("  the floor building its answer, skewed", "lookup_skewed/built_floor",
+         "lookup_skewed/floor", "cpu_time", None, "what ours would cost without kept answers",
+         per=LOOKUP_CODES)
     pair("  Qt's translate, skewed", "lookup_skewed/qt", "lookup_skewed/floor", "cpu_time", None,
          "", per=LOOKUP_CODES)
     pair("  gettext's dgettext, skewed", "lookup_skewed/gettext", "lookup_skewed/floor",
