@@ -72,6 +72,10 @@ struct Catalogue
     // by code spread over the buckets (see spread()).
     QHash<quint32, QString> plainTexts;
     QHash<quint32, QString> floorTexts;
+    // The same answers as Latin-1 bytes in one buffer, by spread code: each
+    // value is the text's offset (high half) and length.
+    QByteArray builtTexts;
+    QHash<quint32, quint64> builtFloor;
     std::unique_ptr<QTemporaryDir> scratch;
     // Directories with the first quarter and half of the compiled files.
     QString quarterDir;
@@ -218,6 +222,12 @@ void drawCodes(Catalogue& c)
     c.floorTexts.reserve(c.plainTexts.size());
     for (auto it = c.plainTexts.cbegin(); it != c.plainTexts.cend(); ++it)
         c.floorTexts.insert(spread(it.key()), it.value());
+    c.builtFloor.reserve(c.plainTexts.size());
+    for (auto it = c.plainTexts.cbegin(); it != c.plainTexts.cend(); ++it) {
+        const quint64 offset = quint64(c.builtTexts.size());
+        c.builtTexts += it.value().toLatin1();
+        c.builtFloor.insert(spread(it.key()), offset << 32 | quint64(it.value().size()));
+    }
 }
 
 bool setUp(const QString& dataDir, const QString& toolPath, bool parseOnly)
@@ -572,6 +582,28 @@ template <bool Spread, bool Skewed = false> void lookupFloor(benchmark::State& s
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * codes.size());
 }
 
+// The floor's look-up, with each answer built from 8-bit bytes as a compact
+// store must build it (one allocation and a widening copy): what a cached
+// answer costs at least when the cache holds no QString of it.
+void lookupBuiltFloor(benchmark::State& state)
+{
+    const Catalogue& c = catalogue();
+    const char* bytes = c.builtTexts.constData();
+    for (auto _ : state) {
+        long long answered = 0;
+        for (long code : c.codes) {
+            const auto it = c.builtFloor.constFind(spread(static_cast<quint32>(code)));
+            const QString text =
+                it == c.builtFloor.cend()
+                    ? QString()
+                    : QString::fromLatin1(bytes + (*it >> 32), int(*it & 0xFFFFFFFFu));
+            answered += text.size();
+        }
+        benchmark::DoNotOptimize(answered);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long long>(c.codes.size()));
+}
+
 // ---- index ----------------------------------------------------------------
 
 // Two modules of IndexCodes entries spread over sub-modules 1 to 1023: one
@@ -754,6 +786,40 @@ template <bool LookUpAll> void memoryOurs(benchmark::State& state)
     state.counters["file_bytes"] = static_cast<double>(c.compiledBytes);
 }
 
+// The floor's design for the entries' answers: a QHash of ready QStrings per
+// query (texts, symbols), each string a copy of its own, as a cache that
+// hands out shared answers holds them (sub-module names, one per sub-module,
+// are left out).
+void memoryAnswerCache(benchmark::State& state)
+{
+    const Catalogue& c = catalogue();
+    OxErrDataBase& db = cachedDataBase();
+    long long cacheBytes = 0;
+    const auto copy = [](const QString& s) {
+        return s.isNull() ? QString() : QString(s.constData(), s.size());
+    };
+    for (auto _ : state) {
+        std::vector<QString> answers;
+        state.PauseTiming();
+        for (auto it = c.plainTexts.cbegin(); it != c.plainTexts.cend(); ++it) {
+            const long code = static_cast<long>(static_cast<qint32>(it.key()));
+            answers.push_back(db.getErrorSymbol(code));
+        }
+        state.ResumeTiming();
+        const long long before = OxErrBench::liveHeapBytes();
+        auto cache = std::make_unique<QHash<quint32, QString>[]>(2);
+        std::size_t next = 0;
+        for (auto it = c.plainTexts.cbegin(); it != c.plainTexts.cend(); ++it) {
+            cache[0].insert(it.key(), copy(it.value()));
+            cache[1].insert(it.key(), copy(answers[next++]));
+        }
+        cacheBytes = OxErrBench::liveHeapBytes() - before;
+        state.counters["answers"] = static_cast<double>(cache[0].size() + cache[1].size());
+    }
+    state.counters["cache_bytes"] = static_cast<double>(cacheBytes);
+    state.counters["file_bytes"] = static_cast<double>(c.compiledBytes);
+}
+
 bool compileAll(const QString& dataDir)
 {
     const QDir out(QDir(dataDir).filePath(QStringLiteral("base")));
@@ -816,6 +882,8 @@ void registerAll()
     benchmark::RegisterBenchmark("lookup/floor", lookupFloor<true>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lookup/plain_qhash", lookupFloor<false>)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("lookup/built_floor", lookupBuiltFloor)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("lookup_skewed/getErrorText",
                                  lookupOurs<&OxErrDataBase::getErrorText, true>)
         ->Unit(benchmark::kMillisecond);
@@ -853,6 +921,7 @@ void registerAll()
     }
     benchmark::RegisterBenchmark("memory/ours", memoryOurs<false>)->Iterations(1);
     benchmark::RegisterBenchmark("memory/looked_up", memoryOurs<true>)->Iterations(1);
+    benchmark::RegisterBenchmark("memory/answer_cache", memoryAnswerCache)->Iterations(1);
 }
 
 } // namespace

@@ -120,6 +120,10 @@ def main():
         pair("cached %s" % query, name, "lookup/floor", "cpu_time",
              target_lookup if query == "getErrorText" else None,
              "per code; %.3f allocs/code" % allocs, per=LOOKUP_CODES)
+    pair("  the floor building its answer", "lookup/built_floor", "lookup/floor", "cpu_time", None,
+         "the floor's QHash, each answer built from Latin-1 bytes", per=LOOKUP_CODES)
+    pair("  ours against that", "lookup/getErrorText", "lookup/built_floor", "cpu_time", None,
+         "", per=LOOKUP_CODES)
     pair("plain QHash (identity qHash)", "lookup/plain_qhash", "lookup/floor", "cpu_time", None,
          "the floor without spreading the codes", per=LOOKUP_CODES)
     pair("  Qt's translate", "lookup/qt", "lookup/floor", "cpu_time", None,
@@ -149,7 +153,9 @@ def main():
             ("memory/ours", "cache memory", None,
              "heap after loading every module vs .err bytes"),
             ("memory/looked_up", "cache memory, all looked up", 0.8,
-             "heap after loading every module and every code looked up")):
+             "heap after loading every module and every code looked up"),
+            ("memory/answer_cache", "  a QString per answer", None,
+             "the floor's QHash of ready QStrings for every text and symbol")):
         if name in r:
             m = r[name]
             cache, files = m["cache_bytes"], m["file_bytes"]

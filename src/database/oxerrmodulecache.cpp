@@ -137,15 +137,18 @@ OxErrModuleStore::Found OxErrModuleCache::findSymbolText(long code, const OxErrM
 QString OxErrModuleCache::entryString(long code, EntryField field)
 {
     const quint32 bits = OxErrCode::bits(code);
-    const quint32 slot = OxErrModuleStore::hashOf(bits) >> (32 - KeptSlotBits);
-    Kept* kept = m_kept ? &m_kept[int(field)][slot] : nullptr;
-    if (kept && kept->code == bits && !kept->answer.isNull())
-        return kept->answer;
-    const OxErrModuleStore* module = nullptr;
-    const OxErrModuleStore::Found found = findSymbolText(code, &module);
-    if (!module)
+    const quint32 hash = OxErrModuleStore::hashOf(bits);
+    const quint32 slot = hash >> (32 - KeptSlotBits);
+    KeptTable* kept = m_kept ? &m_kept[int(field)] : nullptr;
+    if (kept && kept->codes[slot].code == bits && !kept->answers[slot].isNull())
+        return kept->answers[slot];
+    const quint32 moduleCode = OxErrCode::moduleCode(bits);
+    OxErrModuleStore* module = modules[slotOf(moduleCode)].get();
+    if (!module && !(module = loaded(code)))
         return QString();
-    QString answer = module->stringAt(field == EntryField::Text ? found.text : found.symbol);
+    const OxErrModuleStore::Found found = module->findEntry(bits, hash);
+    QString answer = field == EntryField::Text ? module->stringAt(found.text, found.textLength)
+                                               : module->stringAt(found.symbol, found.symbolLength);
     // Kept only from a cached module, which stays as it is until the cache
     // is emptied, and the kept answers with it. The table is made once a
     // module is asked more than once.
@@ -153,13 +156,14 @@ QString OxErrModuleCache::entryString(long code, EntryField field)
         if (!module->askedAgain())
             return answer;
         m_kept.reset(new KeptTable[2]);
-        kept = &m_kept[int(field)][slot];
+        kept = &m_kept[int(field)];
     }
-    if (kept->seen != bits) {
-        kept->seen = bits;
+    KeptCode& slotCode = kept->codes[slot];
+    if (slotCode.seen != bits) {
+        slotCode.seen = bits;
     } else if (!answer.isNull() && answer.size() <= MaxKeptLength) {
-        kept->code = bits;
-        kept->answer = answer;
+        slotCode.code = bits;
+        kept->answers[slot] = answer;
     }
     return answer;
 }
@@ -171,8 +175,8 @@ void OxErrModuleCache::clear()
     m_refused.clear();
     if (m_kept) {
         for (int field = 0; field < 2; ++field) {
-            for (Kept& kept : m_kept[field])
-                kept.answer = QString();
+            for (QString& answer : m_kept[field].answers)
+                answer = QString();
         }
     }
 }

@@ -78,14 +78,21 @@ private:
     // and again (an alarm list's), and only up to a length, so that the
     // table's memory stays small whatever the catalogues hold.
     static constexpr int KeptSlotBits = 11;
+    static constexpr int KeptSlots = 1 << KeptSlotBits;
     static constexpr int MaxKeptLength = 128;
-    struct Kept
+    // The codes apart from the answers: a question that finds nothing kept
+    // (most of them, when codes are spread evenly) reads one line of the
+    // small array, not an answer's.
+    struct KeptCode
     {
-        quint32 code = 0;
-        quint32 seen = 0;
-        QString answer; // null: nothing kept
+        quint32 code = 0; // whose answer is kept, when it is not null
+        quint32 seen = 0; // last asked in this slot
     };
-    using KeptTable = Kept[1 << KeptSlotBits];
+    struct KeptTable
+    {
+        KeptCode codes[KeptSlots];
+        QString answers[KeptSlots];
+    };
     // Made at the first answer kept: a database that answers each code
     // once never pays for it.
     std::unique_ptr<KeptTable[]> m_kept;

@@ -48,8 +48,9 @@ inline quint32 slotOf(quint32 hash, quint32 size)
 constexpr quint64 ProbesPerCode = 8;
 constexpr quint64 ProbeSlack = 64;
 
-// The string buffer stays addressable by 32-bit references, NullString
-// excluded, and within what a QByteArray holds.
+// Each string buffer stays addressable by 31-bit offsets (the top bit of a
+// reference tells the text buffer), NullString and EmptySlot excluded, and
+// within what a QByteArray holds.
 constexpr qint64 MaxStringBytes = 0x7FFFF000;
 
 // A sub-module's entries as the record maps file them: the stream's order
@@ -110,13 +111,15 @@ inline bool narrowed(const uchar* units, quint32 length, uchar* out)
 
 } // namespace
 
-// Appends strings to a store's buffer.
+// Appends strings to one of a store's buffers.
 class OxErrStoreStrings
 {
 public:
-    explicit OxErrStoreStrings(const OxErrModuleStore& store)
-        : m_store(store), m_buffer(reinterpret_cast<uchar*>(store.m_strings.data())),
-          m_capacity(store.m_strings.size())
+    using Buffer = OxErrModuleStore::StringBuffer;
+
+    OxErrStoreStrings(Buffer& buffer, quint32 referenceBits)
+        : m_store(buffer), m_buffer(reinterpret_cast<uchar*>(buffer.bytes.data())),
+          m_capacity(buffer.bytes.size()), m_referenceBits(referenceBits)
     {
     }
 
@@ -125,7 +128,7 @@ public:
     // alone would round up to the next power of two).
     bool makeRoom(qint64 bytes)
     {
-        const qint64 needed = m_store.m_stringsUsed + bytes;
+        const qint64 needed = m_store.used + bytes;
         if (needed <= m_capacity)
             return true;
         if (needed > MaxStringBytes)
@@ -146,7 +149,7 @@ public:
         // second when the characters turn out not to fit.
         if (!makeRoom(5 + qint64(length)))
             return false;
-        const qint64 used = m_store.m_stringsUsed;
+        const qint64 used = m_store.used;
         uchar* out = m_buffer + used;
         quint32 prefix = length * 2;
         while (prefix >= 0x80) {
@@ -158,9 +161,9 @@ public:
 
         // Latin-1 where every high byte is zero, else the UTF-16 itself, with
         // the lowest bit of the length's first byte set.
-        reference = quint32(used);
+        reference = quint32(used) | m_referenceBits;
         if (narrowed(string.units, length, out)) {
-            m_store.m_stringsUsed = used + prefixBytes + length;
+            m_store.used = used + prefixBytes + length;
             return true;
         }
         return addWide(string, prefixBytes);
@@ -169,10 +172,10 @@ public:
     // Down to the bytes used, once no string is to follow.
     void squeeze()
     {
-        m_store.m_strings.resize(int(m_store.m_stringsUsed));
-        m_store.m_strings.squeeze();
+        m_store.bytes.resize(int(m_store.used));
+        m_store.bytes.squeeze();
         m_buffer = nullptr;
-        m_capacity = m_store.m_stringsUsed;
+        m_capacity = m_store.used;
     }
 
 private:
@@ -182,24 +185,53 @@ private:
     {
         if (!makeRoom(prefixBytes + 2 * qint64(string.length)))
             return false;
-        const qint64 used = m_store.m_stringsUsed;
+        const qint64 used = m_store.used;
         m_buffer[used] |= 1;
         qFromBigEndian<quint16>(string.units, string.length, m_buffer + used + prefixBytes);
-        m_store.m_stringsUsed = used + prefixBytes + 2 * qint64(string.length);
+        m_store.used = used + prefixBytes + 2 * qint64(string.length);
         return true;
     }
 
     Q_NEVER_INLINE void grow(qint64 capacity)
     {
-        m_store.m_strings.reserve(int(capacity));
-        m_store.m_strings.resize(int(capacity));
-        m_buffer = reinterpret_cast<uchar*>(m_store.m_strings.data());
+        m_store.bytes.reserve(int(capacity));
+        m_store.bytes.resize(int(capacity));
+        m_buffer = reinterpret_cast<uchar*>(m_store.bytes.data());
         m_capacity = capacity;
     }
 
-    const OxErrModuleStore& m_store;
+    Buffer& m_store;
     uchar* m_buffer;
     qint64 m_capacity;
+    const quint32 m_referenceBits;
+};
+
+// The appenders of a store's two buffers.
+class OxErrStoreStringBuffers
+{
+public:
+    explicit OxErrStoreStringBuffers(const OxErrModuleStore& store)
+        : others(store.m_strings, 0), texts(store.m_texts, OxErrModuleStore::TextReference)
+    {
+    }
+
+    bool addEntry(const OxErrPayloadString& symbol, const OxErrPayloadString& text,
+                  OxErrModuleStore::Entry& entry)
+    {
+        return others.add(symbol, entry.symbol) && texts.add(text, entry.text);
+    }
+
+    void squeeze()
+    {
+        others.squeeze();
+        texts.squeeze();
+    }
+
+    // Room for bytes more in each buffer at once.
+    bool makeRoom(qint64 bytes) { return others.makeRoom(bytes) && texts.makeRoom(bytes); }
+
+    OxErrStoreStrings others;
+    OxErrStoreStrings texts;
 };
 
 // The payload decoder's sink at the load: the whole payload is validated and
@@ -221,12 +253,13 @@ public:
     {
         m_store.m_recordedModuleCode = moduleCode;
         m_store.m_subModules.reserve(subModuleCount);
-        // Latin-1 halves the UTF-16 of the payload: room for that is usually
-        // all the strings need, made at once.
+        // Latin-1 halves the UTF-16 of the payload, and texts are about half
+        // of it: room for that in each buffer is usually all the strings
+        // need, made at once.
         if (Eager)
             m_store.m_entries.reserve(std::size_t(m_payloadSize / 128));
-        return m_strings.makeRoom(m_payloadSize / 2 + 64) &&
-               m_strings.add(name, m_store.m_moduleName);
+        return m_strings.makeRoom(m_payloadSize / 4 + 64) &&
+               m_strings.others.add(name, m_store.m_moduleName);
     }
 
     bool subModule(quint32 key, const OxErrPayloadString& name, const OxErrPayloadString& symbol,
@@ -241,7 +274,8 @@ public:
                                               entryCount,
                                               later ? quint32(entriesOffset)
                                                     : OxErrModuleStore::Decoded};
-        if (!m_strings.add(name, subModule.name) || !m_strings.add(symbol, subModule.symbol))
+        if (!m_strings.others.add(name, subModule.name) ||
+            !m_strings.others.add(symbol, subModule.symbol))
             return false;
         m_store.m_subModules.push_back(subModule);
         m_entries += entryCount;
@@ -255,7 +289,7 @@ public:
     {
         OxErrModuleStore::Entry entry{key, code, OxErrModuleStore::NullString,
                                       OxErrModuleStore::NullString};
-        if (!m_strings.add(symbol, entry.symbol) || !m_strings.add(text, entry.text))
+        if (!m_strings.addEntry(symbol, text, entry))
             return false;
         m_store.m_entries.push_back(entry);
         return true;
@@ -285,7 +319,7 @@ public:
 
 private:
     OxErrModuleStore& m_store;
-    OxErrStoreStrings m_strings;
+    OxErrStoreStringBuffers m_strings;
     const qsizetype m_payloadSize;
     quint64 m_entries = 0;
 };
@@ -306,13 +340,13 @@ public:
         OxErrModuleStore::Entry& entry = *m_next++;
         entry = OxErrModuleStore::Entry{key, code, OxErrModuleStore::NullString,
                                         OxErrModuleStore::NullString};
-        return m_strings.add(symbol, entry.symbol) && m_strings.add(text, entry.text);
+        return m_strings.addEntry(symbol, text, entry);
     }
 
-    OxErrStoreStrings& strings() { return m_strings; }
+    OxErrStoreStringBuffers& strings() { return m_strings; }
 
 private:
-    OxErrStoreStrings m_strings;
+    OxErrStoreStringBuffers m_strings;
     OxErrModuleStore::Entry* m_next;
 };
 
@@ -363,17 +397,24 @@ void OxErrModuleStore::decodeAll() const
     }
 }
 
-QString OxErrModuleStore::stringAt(quint32 reference) const
+QString OxErrModuleStore::stringAt(quint32 reference, quint16 lengthField) const
 {
     if (reference == NullString)
         return QString();
-    const auto* p = reinterpret_cast<const uchar*>(m_strings.constData()) + reference;
+    const StringBuffer& buffer = (reference & TextReference) ? m_texts : m_strings;
+    const auto* p =
+        reinterpret_cast<const uchar*>(buffer.bytes.constData()) + (reference & ~TextReference);
     quint32 prefix = 0;
-    for (int shift = 0;; shift += 7) {
-        const uchar byte = *p++;
-        prefix |= quint32(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0)
-            break;
+    if (lengthField != UnknownLength) {
+        prefix = lengthField;
+        p += prefix < 0x80 ? 1 : 2;
+    } else {
+        for (int shift = 0;; shift += 7) {
+            const uchar byte = *p++;
+            prefix |= quint32(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                break;
+        }
     }
     const int length = int(prefix >> 1);
     if ((prefix & 1) == 0)
@@ -405,12 +446,13 @@ quint32 OxErrModuleStore::hashOf(quint32 code)
     return quint32(x);
 }
 
-const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint32 code)
+const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint32 code,
+                                                      quint32 hash)
 {
     if (table.empty())
         return nullptr;
     const quint32 size = quint32(table.size());
-    quint32 at = slotOf(hashOf(code), size);
+    quint32 at = slotOf(hash, size);
     for (;;) {
         ++m_probes;
         const Slot& slot = table[at];
@@ -423,14 +465,29 @@ const OxErrModuleStore::Slot* OxErrModuleStore::probe(const Slots& table, quint3
     }
 }
 
-quint64 OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry)
+quint16 OxErrModuleStore::lengthFieldOf(quint32 reference) const
+{
+    if (reference == NullString)
+        return UnknownLength;
+    const StringBuffer& buffer = (reference & TextReference) ? m_texts : m_strings;
+    const auto* p =
+        reinterpret_cast<const uchar*>(buffer.bytes.constData()) + (reference & ~TextReference);
+    if ((p[0] & 0x80) == 0)
+        return p[0];
+    if ((p[1] & 0x80) == 0)
+        return quint16((p[0] & 0x7F) | (p[1] << 7));
+    return UnknownLength;
+}
+
+quint64 OxErrModuleStore::fileSlot(Slots& table, quint32 code, const Entry& entry) const
 {
     const quint32 size = quint32(table.size());
     quint32 at = slotOf(hashOf(code), size);
     for (quint64 visited = 1;; ++visited) {
         Slot& slot = table[at];
         if (slot.found.symbol == EmptySlot) {
-            slot = Slot{code, Found{entry.symbol, entry.text}};
+            slot = Slot{code, Found{entry.symbol, entry.text, lengthFieldOf(entry.symbol),
+                                    lengthFieldOf(entry.text)}};
             return visited;
         }
         if (slot.code == code)
@@ -522,24 +579,29 @@ OxErrModuleStore::Found OxErrModuleStore::searchEntry(quint32 code) const
     return Found{NullString, NullString};
 }
 
-OxErrModuleStore::Found OxErrModuleStore::indexedEntry(quint32 code, quint32 moduleCode)
+OxErrModuleStore::Found OxErrModuleStore::indexedEntry(quint32 code, quint32 moduleCode,
+                                                       quint32 hash)
 {
     if (!m_indexed && !m_unindexed)
         index(moduleCode);
     if (m_unindexed)
         return searchEntry(code);
-    const Slot* slot = probe(m_ownCodes, code);
-    if (!slot)
-        slot = probe(m_globalKeys, OxErrCode::errorKey(code));
+    const Slot* slot = probe(m_ownCodes, code, hash);
+    if (!slot) {
+        const quint32 key = OxErrCode::errorKey(code);
+        slot = probe(m_globalKeys, key, hashOf(key));
+    }
     return slot ? slot->found : Found{NullString, NullString};
 }
 
-OxErrModuleStore::Found OxErrModuleStore::findEntry(quint32 code)
+OxErrModuleStore::Found OxErrModuleStore::findEntry(quint32 code, quint32 hash)
 {
+    if (m_indexed)
+        return indexedEntry(code, m_filedUnder, hash);
     if (m_unindexed)
         return searchEntry(code);
-    if (m_indexed || m_askedBefore)
-        return indexedEntry(code, OxErrCode::moduleCode(code));
+    if (m_askedBefore)
+        return indexedEntry(code, OxErrCode::moduleCode(code), hash);
     m_askedBefore = true;
     return searchEntry(code);
 }

@@ -5,6 +5,8 @@
 
 #include <QtCore/QByteArray>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 // One cached module in compact form, decoded from its payload: the
@@ -72,7 +74,13 @@ public:
     {
         quint32 symbol;
         quint32 text;
+        // Each string's length field (see m_strings) when the code index
+        // knows it: the answer is then allocated while its bytes are still
+        // on their way from memory.
+        quint16 symbolLength = UnknownLength;
+        quint16 textLength = UnknownLength;
     };
+    static constexpr quint16 UnknownLength = 0xFFFF;
 
     /// The code's entry in its own sub-module, else the global sub-module's
     /// under the masked error key, for the store filed under the code's
@@ -80,14 +88,20 @@ public:
     /// builds the code index, which answers every later one in one probe,
     /// so that a module asked once (or only listed by a rescan) never pays
     /// for an index.
-    Found findEntry(quint32 code);
+    Found findEntry(quint32 code) { return findEntry(code, hashOf(code)); }
+    /// The same, with the code's hashOf() already taken.
+    Found findEntry(quint32 code, quint32 hash);
 
     /// The same answer from the sorted arrays, searched as the record maps
     /// are: the first of equal keys.
     Found searchEntry(quint32 code) const;
     /// The same answer from the code index, which is built first when
     /// needed. moduleCode is the module code the store is filed under.
-    Found indexedEntry(quint32 code, quint32 moduleCode);
+    Found indexedEntry(quint32 code, quint32 moduleCode)
+    {
+        return indexedEntry(code, moduleCode, hashOf(code));
+    }
+    Found indexedEntry(quint32 code, quint32 moduleCode, quint32 hash);
 
     const std::vector<SubModule>& subModules() const { return m_subModules; }
     /// The sub-module's entries (entryCount of them), decoded first when
@@ -116,13 +130,14 @@ public:
     bool indexGivenUp() const { return m_unindexed; }
 
     /// The string a reference names: the null string for NullString.
-    QString stringAt(quint32 reference) const;
+    QString stringAt(quint32 reference, quint16 lengthField = UnknownLength) const;
 
     static constexpr quint32 NullString = 0xFFFFFFFFu;
 
 private:
     template <bool Eager> friend class OxErrStoreLoader;
     friend class OxErrStoreStrings;
+    friend class OxErrStoreStringBuffers;
     friend class OxErrStoreEntries;
 
     static constexpr quint32 Decoded = 0xFFFFFFFFu;
@@ -144,9 +159,12 @@ private:
     /// code that finds an entry in its own sub-module, and the global
     /// sub-module's entries by masked error key.
     void index(quint32 moduleCode);
-    const Slot* probe(const Slots& table, quint32 code);
+    const Slot* probe(const Slots& table, quint32 code, quint32 hash);
     /// Files the entry under code; returns the slots visited.
-    static quint64 fileSlot(Slots& table, quint32 code, const Entry& entry);
+    quint64 fileSlot(Slots& table, quint32 code, const Entry& entry) const;
+    /// The length field of the string a reference names, when it takes at
+    /// most two bytes; else UnknownLength.
+    quint16 lengthFieldOf(quint32 reference) const;
     static const Entry* firstWithKey(const Entry* first, const Entry* last, quint32 key);
 
     quint32 m_recordedModuleCode = 0;
@@ -154,7 +172,23 @@ private:
     // Decoding on demand fills these behind const accessors; a store is used
     // by one thread at a time.
     mutable std::vector<SubModule> m_subModules;
-    mutable std::vector<Entry> m_entries; // sized at the load, filled per sub-module
+    // Sized at the load, filled per sub-module: an entry is written by its
+    // sub-module's decoding before anything reads it, so sizing leaves it
+    // uninitialised rather than zeroing every entry first.
+    template <typename T> struct UninitialisedAllocator : std::allocator<T>
+    {
+        template <typename U> struct rebind
+        {
+            using other = UninitialisedAllocator<U>;
+        };
+        using std::allocator<T>::allocator;
+        template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <typename U, typename... Args> void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    mutable std::vector<Entry, UninitialisedAllocator<Entry>> m_entries;
     // The code index, each table filled to two thirds at most: the codes
     // that find an entry in its own sub-module, and the global sub-module's
     // entries by masked error key. They hold the entries' string references
@@ -173,9 +207,19 @@ private:
     // Each string: its length times two plus one when its characters are
     // UTF-16 (native order) rather than Latin-1, as a base-128 number (low
     // seven bits first), then the characters. While sub-modules are still to
-    // be decoded the buffer is larger than its m_stringsUsed bytes.
-    mutable QByteArray m_strings;
-    mutable qint64 m_stringsUsed = 0;
+    // be decoded a buffer is larger than its used bytes.
+    struct StringBuffer
+    {
+        QByteArray bytes;
+        qint64 used = 0;
+    };
+    // The entries' texts apart from every other string: the texts a run of
+    // getErrorText questions reads lie close together, in fewer cache lines
+    // and pages than with the symbols between them. A text's reference has
+    // TextReference set.
+    static constexpr quint32 TextReference = 0x80000000u;
+    mutable StringBuffer m_strings;
+    mutable StringBuffer m_texts;
 };
 
 #endif // OXERR_MODULESTORE_H

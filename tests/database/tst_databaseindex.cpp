@@ -268,6 +268,21 @@ private:
         }
     }
 
+    // A string of one of the lengths where the store's length field takes
+    // one more byte (64, 8,192 characters), or of characters beyond
+    // Latin-1, which the store keeps as UTF-16.
+    QString unusualString(const QString& base)
+    {
+        static const int lengths[] = {63, 64, 8191, 8192, 8193};
+        if (chance(50))
+            return base + QStringLiteral(" \u0394\u20ac");
+        const int length = lengths[bounded(sizeof lengths / sizeof *lengths)];
+        QString text = base.leftJustified(length, QLatin1Char('.'), true);
+        if (chance(50))
+            text[length - 1] = QChar(0x20ac);
+        return text;
+    }
+
     OxErrSymbolText entry(quint32 key)
     {
         ++m_serial;
@@ -278,8 +293,12 @@ private:
         else if (textKind != 0)
             entry.text =
                 QStringLiteral("text %1 of %2").arg(m_serial).arg(OxErrTest::paddedHex(key));
+        if (textKind > 1 && chance(4))
+            entry.text = unusualString(entry.text);
         if (chance(90))
             entry.symbol = QStringLiteral("ERR_%1").arg(m_serial);
+        if (!entry.symbol.isNull() && chance(2))
+            entry.symbol = unusualString(entry.symbol);
         entry.code = int(chance(70) ? key : any());
         return entry;
     }
