@@ -17,7 +17,10 @@
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include "compiled/oxerrcompiledformat.h"
+#include "compiled/oxerrpayloadreader.h"
 #include "header/oxerrparseraccess.h"
+
+#include <oxhmifileaccessqt.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -409,6 +412,72 @@ void firstAnswerFloor(benchmark::State& state)
     }
 }
 
+// A payload sink that keeps nothing: the decoder's checks alone, entries
+// only walked, as a question's load walks them.
+struct ValidatingSink
+{
+    static constexpr bool OnlyValidatesEntries = true;
+    bool module(const OxErrPayloadString&, quint32, const OxErrPayloadString&,
+                const OxErrPayloadString&, quint32)
+    {
+        return true;
+    }
+    bool subModule(quint32, const OxErrPayloadString&, const OxErrPayloadString&, quint32, quint32,
+                   qsizetype)
+    {
+        return true;
+    }
+    void endSubModule() {}
+    bool finish(const OxErrPayloadString&) { return true; }
+};
+
+// What any sound first answer must do for the module, and nothing else:
+// find it through the location search, read the found file as the floor
+// does, and validate the whole payload before using any of it.
+void firstAnswerBound(benchmark::State& state)
+{
+    const QString name = OxErrCompiledFormat::fileBaseName(firstAnswerModule());
+    const OxHmiFileAccessQt access;
+    const QString location = QStringLiteral("base");
+    // The payload follows the container header: magic, three numbers, the
+    // identification's length and bytes.
+    qsizetype payloadOffset = 0;
+    {
+        QString path;
+        QFile file;
+        QByteArray bytes;
+        if (access.searchFile(name, location, path) >= 0) {
+            file.setFileName(path);
+            if (file.open(QIODevice::ReadOnly))
+                bytes = file.readAll();
+        }
+        if (bytes.size() < 24) {
+            state.SkipWithError("module file not found");
+            return;
+        }
+        payloadOffset = 24 + qFromBigEndian<quint32>(bytes.constData() + 20);
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QString path;
+        bool valid = false;
+        if (access.searchFile(name, location, path) >= 0) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly)) {
+                const QByteArray bytes = file.readAll();
+                ValidatingSink sink;
+                valid = bytes.size() >= payloadOffset &&
+                        oxErrDecodePayload(bytes.constData() + payloadOffset,
+                                           bytes.size() - payloadOffset, sink);
+            }
+        }
+        const auto end = std::chrono::steady_clock::now();
+        if (!valid)
+            state.SkipWithError("payload not found or refused");
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+
 // The records of the module built from strings already in memory, in the
 // order a stream delivers them: one heap block per string and per map node,
 // which the record types require of any reader. Together with the floor this
@@ -795,6 +864,9 @@ void registerAll()
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();
     benchmark::RegisterBenchmark("first_answer/floor", firstAnswerFloor)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("first_answer/bound", firstAnswerBound)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();
     benchmark::RegisterBenchmark("first_answer/records", firstAnswerRecords)

@@ -99,6 +99,10 @@ def main():
          "whole process, lint included")
     pair("first answer", "first_answer/ours", "first_answer/floor", "real_time", 1.5,
          "fresh database vs read the .err")
+    pair("  ours against the bound", "first_answer/ours", "first_answer/bound", "real_time",
+         None, "bound: what any sound first answer must do")
+    pair("  the bound", "first_answer/bound", "first_answer/floor", "real_time", None,
+         "location search + read the .err + validating walk of its payload")
     pair("  gettext's", "first_answer/gettext", "first_answer/floor", "real_time", None,
          "bindtextdomain + dgettext of a fresh domain (forked child) vs read the .err")
     pair("  Qt's", "first_answer/qt", "first_answer/floor", "real_time", None,

@@ -1,7 +1,12 @@
 #include "oxhmifileaccessqt.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -21,10 +26,21 @@ bool isPlainName(const QString& name)
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-// One file-status look-up; a directory of that name does not count.
+// One file-status look-up, links followed; a directory of that name does not
+// count. On Unix this is what QFileInfo::isFile() asks the system, without
+// its private data and path analysis (a question's search makes two of
+// these before anything is read). A path with a NUL names no file.
 bool isFile(const QString& path)
 {
+#ifdef Q_OS_WIN
     return QFileInfo(path).isFile();
+#else
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty() || native.contains('\0'))
+        return false;
+    struct stat status;
+    return ::stat(native.constData(), &status) == 0 && S_ISREG(status.st_mode);
+#endif
 }
 
 } // namespace
