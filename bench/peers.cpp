@@ -198,25 +198,38 @@ template <typename Measure> double inChild(Measure measure)
     return value;
 }
 
+// A forked child's first writes to each page it shares with this process copy
+// the page (a fault each, about twenty in gettext's first answer): its first
+// few answers pay them, so each child answers WarmUpDomains fresh domains
+// before the timed ones, and the timed answers run in a heap as used as the
+// one ours answers in.
+constexpr int WarmUpDomains = 4;
+constexpr int TimedDomains = 32;
+
 void firstAnswerGettext(benchmark::State& bench)
 {
     State& s = state();
     const QByteArray key = keyOf('T', s.input.firstAnswerCode);
     const QByteArray directory = QFile::encodeName(QDir(s.input.directory).absolutePath());
-    const QByteArray domain = freshDomain(s.input.firstAnswerModule);
+    // Fresh in every child: this process never loads them.
+    std::vector<QByteArray> domains;
+    for (int i = 0; i < WarmUpDomains + TimedDomains; ++i)
+        domains.push_back(freshDomain(s.input.firstAnswerModule));
     for (auto _ : bench) {
         const double seconds = inChild([&] {
-            // The child's first writes to pages it shares with this process
-            // copy them: touched once before the clock starts.
-            std::free(std::malloc(256 * 1024));
-            bindtextdomain("warm-up", directory.constData());
-            benchmark::DoNotOptimize(dgettext("warm-up", key.constData()));
-            const auto start = std::chrono::steady_clock::now();
-            bindtextdomain(domain.constData(), directory.constData());
-            const QString text = QString::fromUtf8(dgettext(domain.constData(), key.constData()));
-            const auto end = std::chrono::steady_clock::now();
-            return text.toLatin1() == key ? -1.0
-                                          : std::chrono::duration<double>(end - start).count();
+            double timed = 0;
+            for (int i = 0; i < WarmUpDomains + TimedDomains; ++i) {
+                const char* domain = domains[std::size_t(i)].constData();
+                const auto start = std::chrono::steady_clock::now();
+                bindtextdomain(domain, directory.constData());
+                const QString text = QString::fromUtf8(dgettext(domain, key.constData()));
+                const auto end = std::chrono::steady_clock::now();
+                if (text.toLatin1() == key)
+                    return -1.0;
+                if (i >= WarmUpDomains)
+                    timed += std::chrono::duration<double>(end - start).count();
+            }
+            return timed / TimedDomains;
         });
         if (seconds < 0)
             bench.SkipWithError("gettext did not translate");
@@ -415,7 +428,7 @@ void registerAll(const Input& input)
         benchmark::RegisterBenchmark("first_answer/gettext", firstAnswerGettext)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime()
-            ->Iterations(400);
+            ->Iterations(100);
         benchmark::RegisterBenchmark("lookup/gettext", lookupGettext<false>)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("lookup_skewed/gettext", lookupGettext<true>)
