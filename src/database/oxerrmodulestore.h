@@ -153,6 +153,7 @@ private:
         quint32 code; // the code or masked error key it is filed under
         Found found;
     };
+    static_assert(sizeof(Slot) == 16, "a slot within one cache line");
     using Slots = std::vector<Slot>;
 
     /// Builds the code index for the store filed under moduleCode: every
@@ -192,8 +193,10 @@ private:
     // The code index, each table filled to two thirds at most: the codes
     // that find an entry in its own sub-module, and the global sub-module's
     // entries by masked error key. They hold the entries' string references
-    // themselves, so that an answer costs one probe and the string. Linear
-    // probing from a slot of the seeded hash.
+    // and length fields themselves, so that an answer costs one probe and the
+    // string; 16 bytes a slot, so that none lies across two cache lines where
+    // the heap aligns blocks to 16 bytes. Linear probing from a slot of the
+    // seeded hash.
     Slots m_ownCodes;
     Slots m_globalKeys;
     quint32 m_filedUnder = 0;
