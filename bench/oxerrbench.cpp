@@ -385,19 +385,27 @@ quint32 firstAnswerModule()
     return c.moduleCodes.at(c.moduleCodes.size() / 2);
 }
 
-void firstAnswerOurs(benchmark::State& state)
+// Times one getErrorText of a fresh database per iteration, after as many
+// untimed questions of the same code; releasing the database is not timed.
+void timeFreshDatabase(benchmark::State& state, long code, int earlierQuestions)
 {
-    const long code = catalogue().firstAnswerCode;
     for (auto _ : state) {
         auto db = std::make_unique<OxErrDataBase>();
+        for (int i = 0; i < earlierQuestions; ++i)
+            db->getErrorText(code);
         const auto start = std::chrono::steady_clock::now();
         const QString text = db->getErrorText(code);
         const auto end = std::chrono::steady_clock::now();
         if (text.isNull())
             state.SkipWithError("no answer");
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        db.reset(); // releasing the module is not part of the answer
+        db.reset();
     }
+}
+
+void firstAnswerOurs(benchmark::State& state)
+{
+    timeFreshDatabase(state, catalogue().firstAnswerCode, 0);
 }
 
 void firstAnswerFloor(benchmark::State& state)
@@ -715,18 +723,7 @@ template <bool Crowded> void indexBuild(benchmark::State& state)
         return;
     }
     useLocations(location);
-    const long code = OxErrCodeOf(first[Crowded ? 0 : 1]);
-    for (auto _ : state) {
-        auto db = std::make_unique<OxErrDataBase>();
-        db->getErrorText(code);
-        const auto start = std::chrono::steady_clock::now();
-        const QString text = db->getErrorText(code);
-        const auto end = std::chrono::steady_clock::now();
-        if (text.isNull())
-            state.SkipWithError("no answer");
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        db.reset();
-    }
+    timeFreshDatabase(state, OxErrCodeOf(first[Crowded ? 0 : 1]), 1);
     useLocations(baseDir());
 }
 

@@ -63,8 +63,7 @@ public:
             string.length = 0;
             return true;
         }
-        if ((bytes & 1u) != 0 || qint64(bytes) > qint64(remaining()) ||
-            bytes / 2 > quint32(OxErrCompiledLimits::MaxStringLength))
+        if (!isStringLength(bytes, remaining()))
             return false;
         string.isNull = false;
         string.length = bytes / 2;
@@ -77,7 +76,6 @@ public:
     /// the bounds of fixed-size fields taken together.
     bool skipEntries(quint32 count)
     {
-        const qint64 limitBytes = 2 * qint64(OxErrCompiledLimits::MaxStringLength);
         const uchar* p = m_position;
         for (quint32 j = 0; j < count; ++j) {
             // The least an entry takes: key, two lengths, code.
@@ -87,16 +85,14 @@ public:
             p += 8;
             // A string's bytes, and then the text's length and the code.
             if (symbolBytes != 0xFFFFFFFFu) {
-                if ((symbolBytes & 1u) != 0 || qint64(symbolBytes) > limitBytes ||
-                    qint64(symbolBytes) > (m_end - p) - 8)
+                if (!isStringLength(symbolBytes, (m_end - p) - 8))
                     return false;
                 p += symbolBytes;
             }
             const quint32 textBytes = qFromBigEndian<quint32>(p);
             p += 4;
             if (textBytes != 0xFFFFFFFFu) {
-                if ((textBytes & 1u) != 0 || qint64(textBytes) > limitBytes ||
-                    qint64(textBytes) > (m_end - p) - 4)
+                if (!isStringLength(textBytes, (m_end - p) - 4))
                     return false;
                 p += textBytes;
             }
@@ -107,6 +103,15 @@ public:
     }
 
 private:
+    /// Whether a string's byte count (not the null string's) is one the
+    /// stream operators read: even, within the string limit, and within room,
+    /// the bytes that follow it.
+    static bool isStringLength(quint32 bytes, qint64 room)
+    {
+        return (bytes & 1u) == 0 && qint64(bytes) <= room &&
+               qint64(bytes) <= 2 * qint64(OxErrCompiledLimits::MaxStringLength);
+    }
+
     const uchar* m_start;
     const uchar* m_position;
     const uchar* m_end;

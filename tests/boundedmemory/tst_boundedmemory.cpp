@@ -253,6 +253,22 @@ Pieces moduleOfPayloadSize(quint32 entries, qint64 size)
     return moduleOfLongTexts(entries, int(rest / 2));
 }
 
+// Reads into parser a module whose payload has exactly the payload limit's
+// size, from a sparse container written aside; false, with message saying
+// why, when it cannot be written or is not read.
+bool readModuleAtPayloadLimit(OxErrHeaderFileParser& parser, QString& message)
+{
+    const QTemporaryDir scratch;
+    const QString source = scratch.filePath(QStringLiteral("limit.err"));
+    if (!scratch.isValid() ||
+        !writeSparseContainer(source,
+                              moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize))) {
+        message = QStringLiteral("the sparse container could not be written");
+        return false;
+    }
+    return parser.parseBinaryFile(source, message);
+}
+
 enum class Reader
 {
     ParseBinaryFile,
@@ -656,14 +672,9 @@ void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
 #ifndef Q_OS_UNIX
     QSKIP("Windows has no fork() and setrlimit() to write under a file-size limit");
 #else
-    const QTemporaryDir scratch;
-    QVERIFY(scratch.isValid());
-    const QString source = scratch.filePath(QStringLiteral("limit.err"));
-    QVERIFY(
-        writeSparseContainer(source, moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize)));
     OxErrHeaderFileParser parser;
     QString message;
-    QVERIFY2(parser.parseBinaryFile(source, message), qPrintable(message));
+    QVERIFY2(readModuleAtPayloadLimit(parser, message), qPrintable(message));
     OxErrParserAccess::module(parser).headerBaseName += QLatin1Char('b');
     const QString target = m_base.filePath(QStringLiteral("0x00300000.err"));
     const auto refusedUnwritten = [&] {
@@ -782,14 +793,9 @@ void TestBoundedMemory::writingStopsAtThePayloadLimit()
     QFETCH(int, extraCharacters);
     QFETCH(bool, written);
 
-    const QTemporaryDir scratch;
-    QVERIFY(scratch.isValid());
-    const QString source = scratch.filePath(QStringLiteral("limit.err"));
-    QVERIFY(
-        writeSparseContainer(source, moduleOfPayloadSize(7, OxErrCompiledLimits::MaxPayloadSize)));
     OxErrHeaderFileParser parser;
     QString message;
-    QVERIFY2(parser.parseBinaryFile(source, message), qPrintable(message));
+    QVERIFY2(readModuleAtPayloadLimit(parser, message), qPrintable(message));
     OxErrParserAccess::module(parser).headerBaseName += QString(extraCharacters, QLatin1Char('b'));
 
     const QString target = m_base.filePath(QStringLiteral("0x00300000.err"));
