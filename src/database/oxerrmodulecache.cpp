@@ -125,11 +125,12 @@ const OxErrModuleStore::SubModule* OxErrModuleCache::findSubModule(long code,
                    : nullptr;
 }
 
-OxErrModuleStore::Found OxErrModuleCache::findSymbolText(long code, const OxErrModuleStore** module)
+OxErrModuleStore::Found OxErrModuleCache::findSymbolText(long code, const OxErrModuleStore** module,
+                                                         quint32 hash)
 {
     OxErrModuleStore* store = loaded(code);
     *module = store;
-    return store ? store->findEntry(OxErrCode::bits(code))
+    return store ? store->findEntry(OxErrCode::bits(code), hash)
                  : OxErrModuleStore::Found{OxErrModuleStore::NullString,
                                            OxErrModuleStore::NullString};
 }
@@ -142,11 +143,10 @@ QString OxErrModuleCache::entryString(long code, EntryField field)
     KeptTable* kept = m_kept ? &m_kept[int(field)] : nullptr;
     if (kept && kept->codes[slot].code == bits && !kept->answers[slot].isNull())
         return kept->answers[slot];
-    const quint32 moduleCode = OxErrCode::moduleCode(bits);
-    OxErrModuleStore* module = modules[slotOf(moduleCode)].get();
-    if (!module && !(module = loaded(code)))
+    const OxErrModuleStore* module = nullptr;
+    const OxErrModuleStore::Found found = findSymbolText(code, &module, hash);
+    if (!module)
         return QString();
-    const OxErrModuleStore::Found found = module->findEntry(bits, hash);
     QString answer = field == EntryField::Text ? module->stringAt(found.text, found.textLength)
                                                : module->stringAt(found.symbol, found.symbolLength);
     // Kept only from a cached module, which stays as it is until the cache

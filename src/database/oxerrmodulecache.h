@@ -22,8 +22,9 @@ public:
     const OxErrModuleStore* findModule(long code);
     /// The code's entry in its own sub-module, else in the global one, with
     /// the module that holds it (null, with no entry, when the module is not
-    /// available).
-    OxErrModuleStore::Found findSymbolText(long code, const OxErrModuleStore** module);
+    /// available). hash is the code's OxErrModuleStore::hashOf().
+    OxErrModuleStore::Found findSymbolText(long code, const OxErrModuleStore** module,
+                                           quint32 hash);
     enum class EntryField
     {
         Symbol,
