@@ -19,6 +19,7 @@
 #include <QtTest/QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -708,12 +709,14 @@ void TestSaveTargets::toolReportsAFileSizeLimit_data()
 
     const QString compiled = QStringLiteral("out/") + CompiledName;
     const QString header = QStringLiteral("out/") + HeaderName;
+    // The system's own words, in the locale the tool runs in too.
+    const QString tooLarge = qt_error_string(EFBIG);
     QTest::newRow("compile") << Writer::Compile
-                             << QStringLiteral("Failed to write file '%1'! (%2: File too large)\n")
-                                    .arg(CompiledName, compiled);
+                             << QStringLiteral("Failed to write file '%1'! (%2: %3)\n")
+                                    .arg(CompiledName, compiled, tooLarge);
     QTest::newRow("decompile")
         << Writer::Decompile
-        << QStringLiteral("Failed to write file '%1'! (%1: File too large)\n").arg(header);
+        << QStringLiteral("Failed to write file '%1'! (%1: %2)\n").arg(header, tooLarge);
 }
 
 // Under a file-size limit the tool is not killed by SIGXFSZ: the write fails,
@@ -783,9 +786,8 @@ void TestSaveTargets::toolReportsAFullDisk()
         writer == Writer::Compile ? CompiledName : QStringLiteral("out/") + HeaderName;
     QVERIFY2(!outcome.succeeded &&
                  outcome.message.contains(
-                     QStringLiteral(": error: Failed to write file '%1'! (out/%2: No space left on "
-                                    "device)\n")
-                         .arg(shown, targetName(writer))),
+                     QStringLiteral(": error: Failed to write file '%1'! (out/%2: %3)\n")
+                         .arg(shown, targetName(writer), qt_error_string(ENOSPC))),
              qPrintable(outcome.message));
     QCOMPARE(after, before);
 #endif

@@ -20,6 +20,8 @@
 #include <QtCore/QtEndian>
 #include <QtTest/QtTest>
 
+#include <cerrno>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 // Words of 16-bit Windows that windows.h still defines away; used here.
@@ -2202,8 +2204,9 @@ void TestOxErrTool::compileWriteFailure()
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(err, QStringLiteral("out/0x00300000.err: error: Failed to write file "
-                                 "'0x00300000.err'! (out/0x00300000.err: File too large)\n"
-                                 "oxerr compile: 0 headers compiled, 1 failed (1 error)\n"));
+                                 "'0x00300000.err'! (out/0x00300000.err: %1)\n"
+                                 "oxerr compile: 0 headers compiled, 1 failed (1 error)\n")
+                      .arg(qt_error_string(EFBIG)));
     QCOMPARE(filesBelow(work.filePath(QStringLiteral("out"))), QStringList());
 #endif
 }
@@ -2316,11 +2319,17 @@ void TestOxErrTool::writtenFilesAreTheSameOnEverySystem()
                               QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h")});
     QCOMPARE(compiled.status, 0);
     QByteArray expected = bytesOf(QStringLiteral(OXERR_TOOL_FIXTURES "/golden/0x00300000.err"));
-    const QByteArray version(oxVerGetVersion());
+    // The text's length differs between builds ("Jan 4" against "Dec 26"), so
+    // the golden file's length field and text both give way to this build's.
     const int at = expected.indexOf("@(#)");
     QVERIFY(at >= 4);
-    QCOMPARE(qFromBigEndian<quint32>(expected.constData() + at - 4), quint32(version.size()));
-    expected.replace(at, version.size(), version);
+    const quint32 goldenLength = qFromBigEndian<quint32>(expected.constData() + at - 4);
+    QVERIFY(quint32(expected.size() - at) >= goldenLength);
+    QCOMPARE(expected.mid(at + int(goldenLength) - 6, 6), QByteArray("\noxerr"));
+    const QByteArray version(oxVerGetVersion());
+    char length[4];
+    qToBigEndian<quint32>(quint32(version.size()), length);
+    expected.replace(at - 4, 4 + int(goldenLength), QByteArray(length, 4) + version);
     const QByteArray written = bytesOf(work.filePath(QStringLiteral("out/0x00300000.err")));
     QCOMPARE(written.toHex(' '), expected.toHex(' '));
 
