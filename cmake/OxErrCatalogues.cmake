@@ -177,7 +177,11 @@ function(_oxerr_add_translations target output_dir tool headers)
         endif()
         list(APPEND refreshes "${folder}|${CMAKE_MATCH_1}")
         set(qm "${output_dir}/${name}.qm")
+        # Make (unlike Ninja) creates no folder for an output, and the
+        # catalogues' command, which also makes the folder, may still be
+        # running in parallel: lrelease writes only into a folder made here.
         add_custom_command(OUTPUT "${qm}"
+            COMMAND ${CMAKE_COMMAND} -E make_directory "${output_dir}"
             COMMAND Qt5::lrelease -silent -nounfinished "${ts}" -qm "${qm}"
             DEPENDS "${ts}"
             COMMENT "Compiling the translations ${name}.qm of ${target}"

@@ -119,7 +119,9 @@ string(FIND "${package_dir}" "${PREFIX}/" at)
 if(NOT at EQUAL 0)
     message(FATAL_ERROR "configure: OxErr was found in ${package_dir}, not below ${PREFIX}")
 endif()
-run("build" ${CMAKE_COMMAND} --build ${build})
+# From scratch and in parallel, as a developer builds: every step makes what
+# it needs and waits for what it reads.
+run("build" ${CMAKE_COMMAND} --build ${build} --parallel 8)
 
 file(GLOB_RECURSE program LIST_DIRECTORIES false ${build}/oxerr_consumer
      ${build}/oxerr_consumer.exe)
