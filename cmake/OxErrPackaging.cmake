@@ -12,14 +12,12 @@
 # Each package is declared by one oxerr_debian_package() call below; a further
 # package is one more call (and, for a shared library, its symbols file).
 #
-# lintian (CI step "packages") reports no error and no warning on them. Two
-# tags are overridden, each with its reason in the override file:
-# initial-upload-closes-no-bugs (cmake/debian/lintian-overrides.in) and, for
-# the -fPIC in oxerr.pc, pkg-config-bad-directive
-# (cmake/debian/liboxerr-dev.lintian-overrides). The informational tag that
-# remains, and why:
-#   binary-has-unneeded-section .comment  CPack strips with a plain "strip",
-#       which keeps the compiler's version note (a few dozen bytes).
+# lintian (CI step "packages") reports no error and no warning on them. One
+# tag is overridden, with its reason in the override file:
+# initial-upload-closes-no-bugs (cmake/debian/lintian-overrides.in). What
+# debhelper would do to the packages' files and CPack does not (the
+# compiler's notes, compressed documentation, a plain pkg-config prefix) is
+# done to them before they are packed, by cmake/OxErrDebianStaging.cmake.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME oxerr)
 set(CPACK_PACKAGE_VENDOR Corvane)
@@ -31,6 +29,8 @@ set(CPACK_PACKAGE_CONTACT "${OXERR_PACKAGE_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/OxErrDebianStaging.cmake)
+set(CPACK_OXERR_OBJCOPY ${CMAKE_OBJCOPY})
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL)
@@ -143,7 +143,7 @@ oxerr_debian_package(runtime
         "from the installed catalogues at run time.")
 
 # The headers include Qt's; oxerr_add_catalogues() runs the tool. The README
-# and docs/ keep their layout, so that the README's links hold.
+# and docs/ keep their layout (each file compressed, as Debian keeps them).
 oxerr_debian_package(development
     NAME liboxerr-dev
     SECTION libdevel

@@ -110,7 +110,9 @@ step_packages() {
         fi
     done
     echo "== lintian"
-    lintian --display-info --fail-on error,warning "$dir"/packages/*.deb
+    # Experimental, informational and pedantic tags shown too; an error or a
+    # warning fails the step.
+    lintian -EvIL +pedantic --fail-on error,warning "$dir"/packages/*.deb
     # Each page renders without a warning of man's and holds its sections.
     local page text section
     for page in man1/oxerr.1 man5/oxerr-header.5; do

@@ -23,7 +23,7 @@ rm -rf "$work"
 mkdir -p "$work/errors"
 block "// main.cpp" >"$work/main.cpp"
 block "// errors/conveyor_errors.h" >"$work/errors/conveyor_errors.h"
-block 'c++ -std=c++17 -o conveyor main.cpp $(pkg-config --cflags --libs oxerr)' >"$work/build.sh"
+block 'c++ -std=c++17 -fPIC -o conveyor main.cpp $(pkg-config --cflags --libs oxerr)' >"$work/build.sh"
 for f in main.cpp errors/conveyor_errors.h build.sh; do
     if [ ! -s "$work/$f" ]; then
         echo "$readme: no block for $f" >&2
@@ -33,10 +33,14 @@ done
 echo "-- the README's lines:"
 cat "$work/build.sh"
 
+# The packaged file names the packages' own prefix (/usr); unpacked into ROOT,
+# its copy here names that prefix below ROOT.
 pc=$(find "$root" -name oxerr.pc -print -quit)
+mkdir -p "$work/pkgconfig"
+sed "s|^prefix=/|prefix=$root/|" "$pc" >"$work/pkgconfig/oxerr.pc"
 libdir=$(dirname "$(find "$root" -name 'liboxerr.so.*' -print -quit)")
 output=$(cd "$work" &&
-    PATH="$root/usr/bin:$PATH" PKG_CONFIG_PATH="$(dirname "$pc")" LD_LIBRARY_PATH="$libdir" \
+    PATH="$root/usr/bin:$PATH" PKG_CONFIG_PATH="$work/pkgconfig" LD_LIBRARY_PATH="$libdir" \
         bash -euo pipefail build.sh)
 echo "$output"
 if [ "$output" != "Belt stalled" ]; then

@@ -279,6 +279,17 @@ if(PKG_CONFIG AND NOT TOOLCHAIN_FILE)
         message(FATAL_ERROR "install: no oxerr.pc below ${PREFIX}")
     endif()
     get_filename_component(pc_dir "${pc_file}" DIRECTORY)
+    # A package's file names the package's own prefix (/usr): unpacked below
+    # another root, a copy names that prefix below the root.
+    file(STRINGS "${pc_file}" pc_prefix REGEX "^prefix=" LIMIT_COUNT 1)
+    string(REGEX REPLACE "^prefix=" "" pc_prefix "${pc_prefix}")
+    if(IS_ABSOLUTE "${pc_prefix}" AND NOT pc_prefix STREQUAL PREFIX
+       AND PREFIX MATCHES "${pc_prefix}$")
+        set(pc_dir ${WORK_DIR}/pkgconfig)
+        file(READ "${pc_file}" pc_text)
+        string(REGEX REPLACE "(^|\n)prefix=[^\n]*" "\\1prefix=${PREFIX}" pc_text "${pc_text}")
+        file(WRITE ${pc_dir}/oxerr.pc "${pc_text}")
+    endif()
     set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
     run("pkg-config" ${PKG_CONFIG} --cflags --libs oxerr)
     string(STRIP "${last_output}" pc_flags)
@@ -286,7 +297,9 @@ if(PKG_CONFIG AND NOT TOOLCHAIN_FILE)
     run("pkg-config libdir" ${PKG_CONFIG} --variable=libdir oxerr)
     string(STRIP "${last_output}" pc_libdir)
     separate_arguments(flags UNIX_COMMAND "${CXX_FLAGS} ${LINKER_FLAGS}")
-    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 ${flags} ${project}/main.cpp
+    # -fPIC: Qt 5 refuses code that is not position-independent, and neither
+    # Qt5Core.pc nor oxerr.pc gives the flag.
+    run("build with pkg-config" ${CXX_COMPILER} -std=c++17 -fPIC ${flags} ${project}/main.cpp
         -o ${WORK_DIR}/oxerr_consumer_pc ${pc_flags} -Wl,-rpath,${pc_libdir})
     run("run of the pkg-config build" ${WORK_DIR}/oxerr_consumer_pc ${EXAMPLE})
 endif()
