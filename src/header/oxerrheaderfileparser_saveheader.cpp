@@ -52,7 +52,6 @@ bool OxErrHeaderWriter::save(const OxErrModule& module, const QString& fileName,
         OxErrHeaderWriter::write(
             out, module,
             OxErrHeaderWriter::guardName(module.headerBaseName, now.date(), now.time()));
-        out.flush();
         // The old header is replaced only when every byte reached the new one.
         if (out.status() != QTextStream::Ok || !replacement.commit()) {
             errorMessage = QStringLiteral("Failed to write file '%1'!").arg(fileName);

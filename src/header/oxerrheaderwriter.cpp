@@ -4,6 +4,8 @@
 
 #include <QtCore/QTextStream>
 
+#include <exception>
+
 namespace OxErrHeaderWriter {
 namespace {
 
@@ -86,7 +88,9 @@ QString findSharedErrorBlock(const OxErrModule& module)
     return QString();
 }
 
-void write(QTextStream& out, const OxErrModule& module, const QString& guard)
+namespace {
+
+void writeLines(QTextStream& out, const OxErrModule& module, const QString& guard)
 {
     out << "#if !defined(" << guard << ")\n";
     out << "#define " << guard << '\n';
@@ -118,6 +122,21 @@ void write(QTextStream& out, const OxErrModule& module, const QString& guard)
     out << "#endif // " << guard << "\n\n";
 }
 
+} // namespace
+
+void write(QTextStream& out, const OxErrModule& module, const QString& guard)
+{
+    try {
+        writeLines(out, module, guard);
+        out.flush();
+    } catch (const std::exception&) {
+        // A text stream flushes what it still holds when it is destroyed,
+        // which allocates again, in a destructor: a failed stream holds back.
+        out.setStatus(QTextStream::WriteFailed);
+        throw;
+    }
+}
+
 } // namespace OxErrHeaderWriter
 
 QByteArray OxErrHeaderWriter::render(const OxErrModule& module, const QDateTime& now)
@@ -128,6 +147,5 @@ QByteArray OxErrHeaderWriter::render(const OxErrModule& module, const QDateTime&
     // A text stream with the settings of the one on the saved file.
     QTextStream out(&buffer);
     write(out, module, guardName(module.headerBaseName, now.date(), now.time()));
-    out.flush();
     return bytes;
 }

@@ -31,7 +31,9 @@ QString findLineBreak(const OxErrModule& module);
 /// sub-modules with one symbol the first in key order takes the block.
 QString findSharedErrorBlock(const OxErrModule& module);
 
-/// Writes the whole header for the module under the given guard name.
+/// Writes the whole header for the module under the given guard name and
+/// flushes the stream. When memory runs out the exception leaves the stream
+/// failed, so that destroying it writes nothing more.
 void write(QTextStream& out, const OxErrModule& module, const QString& guard);
 
 /// The bytes that save() writes for the module at now.

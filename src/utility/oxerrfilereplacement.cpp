@@ -8,6 +8,7 @@
 #include <QtCore/QRandomGenerator>
 
 #include <cerrno>
+#include <exception>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -107,11 +108,16 @@ OxErrFileReplacement::~OxErrFileReplacement()
     discard();
 }
 
-void OxErrFileReplacement::discard()
+void OxErrFileReplacement::discard() noexcept
 {
     // errno keeps the reason of the failure that led here, for the caller.
     const int reason = errno;
-    m_device.close();
+    // A close that fails is told in words Qt allocates; when memory has run
+    // out the stand-in goes all the same.
+    try {
+        m_device.close();
+    } catch (const std::exception&) {
+    }
     if (m_descriptor >= 0) {
 #ifdef Q_OS_WIN
         _close(m_descriptor);
@@ -121,8 +127,13 @@ void OxErrFileReplacement::discard()
         m_descriptor = -1;
     }
     if (!m_standIn.isNull()) {
-        QFile::remove(m_standIn);
+#ifdef Q_OS_WIN
+        DeleteFileW(reinterpret_cast<const wchar_t*>(m_nativeStandIn.utf16()));
+#else
+        ::unlink(m_nativeStandIn.constData());
+#endif
         m_standIn = QString();
+        m_nativeStandIn = {};
     }
     OxErrStandIns::remove(m_registration);
     m_registration = -1;
@@ -162,6 +173,11 @@ bool OxErrFileReplacement::begin()
                                QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(),
                                                         StandInDigits, 16, QLatin1Char('0')) +
                                StandInSuffix);
+#ifdef Q_OS_WIN
+        const QString nativePath = QDir::toNativeSeparators(path);
+#else
+        const QByteArray nativePath = QFile::encodeName(path);
+#endif
         const int descriptor = createNew(path);
         if (descriptor < 0) {
             // Only a name already taken is worth another attempt.
@@ -171,6 +187,7 @@ bool OxErrFileReplacement::begin()
         }
         m_descriptor = descriptor;
         m_standIn = path;
+        m_nativeStandIn = nativePath;
         m_registration = OxErrStandIns::add(QFile::encodeName(path));
 #ifndef Q_OS_WIN
         if (mode >= 0 && ::fchmod(descriptor, mode_t(mode)) != 0) {

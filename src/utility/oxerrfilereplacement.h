@@ -63,10 +63,18 @@ public:
     static bool isStandInName(const QString& fileName);
 
 private:
-    void discard();
+    void discard() noexcept;
 
     QString m_target;
     QString m_standIn;
+    // The stand-in's path as the system takes it, made before the stand-in
+    // is created: removing it then allocates nothing, so a replacement
+    // destroyed because memory ran out still removes its stand-in.
+#ifdef Q_OS_WIN
+    QString m_nativeStandIn;
+#else
+    QByteArray m_nativeStandIn;
+#endif
     int m_descriptor = -1;
     int m_registration = -1;
     QFile m_device;

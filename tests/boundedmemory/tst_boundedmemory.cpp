@@ -12,6 +12,7 @@
 #include "oxerrtestcontainer.h"
 #include "oxerrtestnoblock.h"
 #include "oxerrtestsanitizers.h"
+#include "utility/oxerrfilereplacement.h"
 
 #include <oxerr/oxerrdatabase.h>
 #include <oxerr/oxerrheaderfileparser.h>
@@ -23,6 +24,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #ifdef Q_OS_WIN
@@ -446,6 +448,9 @@ private slots:
     void oversizedCatalogueReachesNoDisk();
     void noExceptionWhenMemoryIsGone_data();
     void noExceptionWhenMemoryIsGone();
+    void noExceptionWhereverMemoryRunsOut_data();
+    void noExceptionWhereverMemoryRunsOut();
+    void standInGoesWithoutMemory();
     void largeFiles_data();
     void largeFiles();
     void writingStopsAtThePayloadLimit_data();
@@ -693,6 +698,8 @@ void TestBoundedMemory::oversizedCatalogueReachesNoDisk()
 #endif
 }
 
+namespace {
+
 enum class Operation
 {
     Construct,
@@ -701,7 +708,7 @@ enum class Operation
     ParseBinaryFile
 };
 
-void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
+void operationsThatRunOutOfMemory()
 {
     QTest::addColumn<int>("operation");
 
@@ -709,6 +716,111 @@ void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
     QTest::newRow("saveBinaryFile") << int(Operation::SaveBinaryFile);
     QTest::newRow("saveHeaderFile") << int(Operation::SaveHeaderFile);
     QTest::newRow("parseBinaryFile of a missing file") << int(Operation::ParseBinaryFile);
+}
+
+#ifdef Q_OS_UNIX
+// Takes every byte the data limit leaves, in ever smaller blocks, then gives
+// back the last ones taken until at least slack bytes are free again.
+class MemoryHog
+{
+public:
+    explicit MemoryHog(size_t slack)
+    {
+        m_held.reserve(1 << 14);
+        for (const size_t size :
+             {size_t(1) << 20, size_t(1) << 14, size_t(1) << 10, size_t(64), size_t(16)}) {
+            while (m_held.size() < m_held.capacity()) {
+                void* block = std::malloc(size);
+                if (!block)
+                    break;
+                m_held.push_back({block, size});
+            }
+        }
+        for (size_t freed = 0; freed < slack && !m_held.empty(); m_held.pop_back()) {
+            freed += m_held.back().size;
+            std::free(m_held.back().block);
+        }
+    }
+    ~MemoryHog()
+    {
+        for (const Held& held : m_held)
+            std::free(held.block);
+    }
+    MemoryHog(const MemoryHog&) = delete;
+    MemoryHog& operator=(const MemoryHog&) = delete;
+
+private:
+    struct Held
+    {
+        void* block;
+        size_t size;
+    };
+    std::vector<Held> m_held;
+};
+#endif
+
+// Runs the operation in a child under a data limit with only slack bytes
+// free: "ok" when it ends in its ordinary failure (or, with slack, its
+// success), else what went wrong.
+QString runOutOfMemory(Operation operation, size_t slack, const QString& base)
+{
+#ifdef Q_OS_UNIX
+    OxErrHeaderFileParser parser;
+    QString message;
+    if (!parser.parseHeaderFile(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), message))
+        return QStringLiteral("the example does not parse: ") + message;
+    const QDir directory(base);
+    const QString compiled = directory.filePath(QStringLiteral("0x00300000.err"));
+    const QString header = directory.filePath(QStringLiteral("axis_errors.h"));
+    const QString missing = directory.filePath(QStringLiteral("missing/0x00400000.err"));
+    return runLimited(
+        [&] {
+            // A failure ends the child at once, without QtTest's crash report.
+            std::signal(SIGABRT, SIG_DFL);
+            std::signal(SIGSEGV, SIG_DFL);
+            bool escaped = false;
+            bool succeeded = false;
+            {
+                const MemoryHog hog(slack);
+                try {
+                    switch (operation) {
+                    case Operation::Construct: {
+                        OxErrDataBase database;
+                        succeeded = !database.getModuleName(0x300000).isNull();
+                        break;
+                    }
+                    case Operation::SaveBinaryFile:
+                        succeeded = parser.saveBinaryFile(compiled, message);
+                        break;
+                    case Operation::SaveHeaderFile:
+                        succeeded = parser.saveHeaderFile(header, message);
+                        break;
+                    case Operation::ParseBinaryFile:
+                        succeeded = parser.parseBinaryFile(missing, message);
+                        break;
+                    }
+                } catch (...) {
+                    escaped = true;
+                }
+            }
+            if (escaped)
+                return QStringLiteral("an exception left the operation");
+            return succeeded && slack == 0 ? QStringLiteral("succeeded without memory") : QString();
+        },
+        4u << 20, RLIMIT_DATA);
+#else
+    Q_UNUSED(operation)
+    Q_UNUSED(slack)
+    Q_UNUSED(base)
+    return QString();
+#endif
+}
+
+} // namespace
+
+void TestBoundedMemory::noExceptionWhenMemoryIsGone_data()
+{
+    operationsThatRunOutOfMemory();
 }
 
 // With every byte of the data limit taken, each operation still ends in its
@@ -721,59 +833,65 @@ void TestBoundedMemory::noExceptionWhenMemoryIsGone()
 #else
     SKIP_WITHOUT_MEMORY_LIMITS();
     QFETCH(int, operation);
+    QCOMPARE(runOutOfMemory(Operation(operation), 0, m_base.path()), QStringLiteral("ok"));
+#endif
+}
 
-    OxErrHeaderFileParser parser;
-    QString message;
-    QVERIFY(parser.parseHeaderFile(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), message));
-    const QString compiled = m_base.filePath(QStringLiteral("0x00300000.err"));
-    const QString header = m_base.filePath(QStringLiteral("axis_errors.h"));
-    const QString missing = m_base.filePath(QStringLiteral("missing/0x00400000.err"));
+void TestBoundedMemory::noExceptionWhereverMemoryRunsOut_data()
+{
+    operationsThatRunOutOfMemory();
+}
+
+// Memory may run out at any step of an operation, also after it has created
+// a file or while it cleans up after an earlier failure: with a little more
+// room each time, the first allocation that fails moves through the whole
+// operation, which never lets an exception out nor ends the program.
+void TestBoundedMemory::noExceptionWhereverMemoryRunsOut()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
+    SKIP_WITHOUT_MEMORY_LIMITS();
+    QFETCH(int, operation);
+    for (size_t slack = 16; slack <= 64 * 1024; slack += slack < 4096 ? 16 : 512) {
+        const QString report = runOutOfMemory(Operation(operation), slack, m_base.path());
+        QVERIFY2(report == QLatin1String("ok"),
+                 qPrintable(QStringLiteral("%1 bytes free: %2").arg(slack).arg(report)));
+        // No stand-in is left behind, whatever the outcome.
+        for (const QString& name :
+             QDir(m_base.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QVERIFY2(!OxErrFileReplacement::isStandInName(name),
+                     qPrintable(QStringLiteral("%1 bytes free: %2 left").arg(slack).arg(name)));
+    }
+#endif
+}
+
+// A replacement that is given up when no memory is left, as on the way out
+// of an operation that ran out, still removes its stand-in, and its
+// destructor ends nothing.
+void TestBoundedMemory::standInGoesWithoutMemory()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Windows has no fork() and setrlimit() to run work in a child under a memory limit");
+#else
+    SKIP_WITHOUT_MEMORY_LIMITS();
+    const QString target = m_base.filePath(QStringLiteral("axis_errors.h"));
     const QString report = runLimited(
         [&] {
-            // A failure ends the child at once, without QtTest's crash report.
             std::signal(SIGABRT, SIG_DFL);
-            std::signal(SIGSEGV, SIG_DFL);
-            std::vector<void*> held;
-            held.reserve(1 << 14);
-            for (const size_t size :
-                 {size_t(1) << 20, size_t(1) << 14, size_t(1) << 10, size_t(64), size_t(16)}) {
-                while (held.size() < held.capacity()) {
-                    void* block = std::malloc(size);
-                    if (!block)
-                        break;
-                    held.push_back(block);
-                }
+            {
+                auto replacement = std::make_unique<OxErrFileReplacement>(target);
+                if (!replacement->begin())
+                    return QStringLiteral("begin failed");
+                const MemoryHog hog(0);
+                replacement.reset();
             }
-            bool escaped = false;
-            bool succeeded = false;
-            try {
-                switch (Operation(operation)) {
-                case Operation::Construct: {
-                    OxErrDataBase database;
-                    succeeded = !database.getModuleName(0x300000).isNull();
-                    break;
-                }
-                case Operation::SaveBinaryFile:
-                    succeeded = parser.saveBinaryFile(compiled, message);
-                    break;
-                case Operation::SaveHeaderFile:
-                    succeeded = parser.saveHeaderFile(header, message);
-                    break;
-                case Operation::ParseBinaryFile:
-                    succeeded = parser.parseBinaryFile(missing, message);
-                    break;
-                }
-            } catch (...) {
-                escaped = true;
-            }
-            for (void* block : held)
-                std::free(block);
-            if (escaped)
-                return QStringLiteral("an exception left the operation");
-            return succeeded ? QStringLiteral("succeeded without memory") : QString();
+            return QString();
         },
         4u << 20, RLIMIT_DATA);
     QCOMPARE(report, QStringLiteral("ok"));
+    QCOMPARE(QDir(m_base.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList());
 #endif
 }
 
