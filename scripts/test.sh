@@ -3,6 +3,10 @@
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
 #   normal    warnings as errors; the whole test suite, with the browser test
 #             of the reference page (chromium, node and npm are installed)
+#   anyday    a build dated early in a month, built and tested as an
+#             unprivileged user from a copy of the tree that must stay as it
+#             was; the suite under faketime at the leap day's and the year's
+#             last seconds, in Turkish at UTC+14 and in German
 #   packages  the Debian packages (CPack) of the normal build: lintian (no
 #             error, no warning), each library's exported symbols against its
 #             symbols file (cmake/debian/*.symbols); unpacked with dpkg-deb -x
@@ -32,7 +36,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-steps=${OXERR_STEPS:-"format normal packages sanitize fuzz tsan valgrind i386 windows"}
+steps=${OXERR_STEPS:-"format normal anyday packages sanitize fuzz tsan valgrind i386 windows"}
 fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
@@ -84,6 +88,58 @@ step_normal() {
     PUPPETEER_SKIP_DOWNLOAD=1 cmake --build "$dir" --target oxerr_browser_modules
     echo "== test $dir"
     OXERR_REQUIRE_BROWSER_TEST=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+
+# The calendar, the language and the user must not matter. A build dated 6
+# February (SOURCE_DATE_EPOCH: a day of one digit) is made and tested by an
+# unprivileged user (nobody, when the script runs as root) from a copy of the
+# tree, which must be left as it was. The suite runs under Debian's faketime
+# at the leap day's last seconds in Turkish at UTC+14, and at the year's last
+# seconds in German; the tests that drive a build tool (label buildtool), which
+# a faked clock misleads, run on the real clock in Turkish.
+step_anyday() {
+    scripts/install-deps.sh faketime locales
+    local work user=()
+    work=$(mktemp -d /tmp/oxerr-anyday.XXXXXX)
+    chmod 755 "$work"
+    mkdir -p "$work/src" "$work/home" "$work/locales"
+    # Tracked files as they are in the working tree.
+    git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$work/src"
+    # Locales of the step's own: the machine's set stays as it is.
+    local locale
+    for locale in tr_TR de_DE; do
+        localedef -i $locale -f UTF-8 "$work/locales/$locale.UTF-8"
+    done
+    if [ "$(id -u)" -eq 0 ]; then
+        chown -R nobody:nogroup "$work/src" "$work/home"
+        mkdir "$work/build" && chown nobody:nogroup "$work/build"
+        user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+    as_tester() {
+        "${user[@]}" env -u LANGUAGE HOME="$work/home" LOCPATH="$work/locales" "$@"
+    }
+    (cd "$work/src" && find . -printf '%p %s %T@\n' | sort) >"$work/tree.before"
+    echo "== build $work/build (dated $(date -u -d @1801900800 '+%b %-d %Y'), as $(as_tester id -un))"
+    as_tester SOURCE_DATE_EPOCH=1801900800 cmake -S "$work/src" -B "$work/build" \
+        -DOXERR_WARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+    as_tester cmake --build "$work/build" -j"$jobs"
+    # The files' own times, as the kernel keeps them; one clock for every
+    # process of the run.
+    local faked=(NO_FAKE_STAT=1 FAKETIME_DONT_RESET=1 faketime)
+    echo "== test $work/build at 2028-02-29 23:59:50 UTC+14, tr_TR.UTF-8"
+    as_tester LC_ALL=tr_TR.UTF-8 TZ='<+14>-14' "${faked[@]}" '2028-02-29 23:59:50' \
+        ctest --test-dir "$work/build" --output-on-failure -j"$jobs" -LE buildtool
+    echo "== test $work/build at 2027-12-31 23:59:58 UTC, de_DE.UTF-8"
+    as_tester LC_ALL=de_DE.UTF-8 TZ=UTC "${faked[@]}" '2027-12-31 23:59:58' \
+        ctest --test-dir "$work/build" --output-on-failure -j"$jobs" -LE buildtool
+    echo "== test $work/build, the build tool's tests, tr_TR.UTF-8"
+    as_tester LC_ALL=tr_TR.UTF-8 ctest --test-dir "$work/build" --output-on-failure -j"$jobs" -L buildtool
+    (cd "$work/src" && find . -printf '%p %s %T@\n' | sort) >"$work/tree.after"
+    if ! diff "$work/tree.before" "$work/tree.after"; then
+        echo "the build or the tests changed the source tree (above); left in $work" >&2
+        return 1
+    fi
+    rm -rf "$work"
 }
 
 step_packages() {
