@@ -21,6 +21,7 @@ block() {
 
 rm -rf "$work"
 mkdir -p "$work/errors"
+work=$(cd "$work" && pwd)
 block "// main.cpp" >"$work/main.cpp"
 block "// errors/conveyor_errors.h" >"$work/errors/conveyor_errors.h"
 block 'c++ -std=c++17 -fPIC -o conveyor main.cpp $(pkg-config --cflags --libs oxerr)' >"$work/build.sh"
