@@ -19,8 +19,7 @@ QList<InstalledCatalogue> installedCatalogues()
     for (auto it = listed.constBegin(); it != listed.constEnd(); ++it) {
         const QString name = OxErrCompiledFormat::fileName(OxErrCode::bits(it.key()));
         QString path;
-        if (locations.searchFile(name, QStringLiteral("base"), path) < 0 &&
-            locations.searchFile(name, QStringLiteral("appl"), path) < 0)
+        if (!locations.searchInstalled(name, path))
             continue;
         OxErrHeaderFileParser converter;
         QString message;
