@@ -1,6 +1,3 @@
-// The case tables are written with plain string literals.
-#undef QT_NO_CAST_FROM_ASCII
-
 #include "header/oxerrparseraccess.h"
 #include "oxerrtestfiles.h"
 

@@ -1,6 +1,3 @@
-// Tables of command lines read best with plain string literals.
-#undef QT_NO_CAST_FROM_ASCII
-
 // The tool's translation commands as a user runs them, beside Qt's own
 // lrelease and lconvert.
 
