@@ -1,6 +1,7 @@
 #include "codeannotator.h"
 #include "codepattern.h"
 #include "csvrecord.h"
+#include "oxerrtestprocess.h"
 #include "oxerrtestsanitizers.h"
 #include "referencepage.h"
 #include "scriptjson.h"
@@ -54,12 +55,7 @@ QString fromUnits(std::initializer_list<char16_t> units)
     return text;
 }
 
-struct Run
-{
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = OxErrTest::ProcessRun;
 
 } // namespace
 
@@ -114,18 +110,10 @@ void TestReference::initTestCase()
 
 Run TestReference::runTool(const QStringList& arguments, const QByteArray& input) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OXHMI_LOCATION_BASE", m_base);
-    env.insert("OXHMI_LOCATION_APPL", m_work.filePath("none"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(m_work.path());
-    process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return Run{-1, QByteArray(), "the tool did not finish normally"};
-    return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    const QStringList locations{QStringLiteral("OXHMI_LOCATION_BASE=") + m_base,
+                                QStringLiteral("OXHMI_LOCATION_APPL=") + m_work.filePath("none")};
+    return OxErrTest::runProgram(QStringLiteral(OXERR_TOOL_PATH), arguments, m_work.path(),
+                                 OxErrTest::programEnvironment(locations), input);
 }
 
 void TestReference::annotation_data()
@@ -251,7 +239,7 @@ void TestReference::annotateCommand()
     QFETCH(QByteArray, output);
     QFETCH(int, status);
     const Run run = runTool(arguments, input);
-    QCOMPARE(run.out, output);
+    QCOMPARE(run.outBytes, output);
     QCOMPARE(run.status, status);
 }
 
@@ -600,18 +588,18 @@ void TestReference::commands()
     const Run run = runTool(arguments);
     if (QTest::currentDataTag() == QByteArray("dump as CSV")) {
         // Every record has six fields; the codes are those dump lists.
-        const QList<QByteArray> records = run.out.split('\n');
-        QVERIFY(run.out.startsWith("code,signed,module,sub-module,symbol,text\r\n"));
-        QVERIFY(run.out.endsWith("\r\n"));
+        const QList<QByteArray> records = run.outBytes.split('\n');
+        QVERIFY(run.outBytes.startsWith("code,signed,module,sub-module,symbol,text\r\n"));
+        QVERIFY(run.outBytes.endsWith("\r\n"));
         const Run listing = runTool({"dump", arguments.last()});
         QCOMPARE(records.size() - 2, listing.out.count("\n    0x"));
-        QVERIFY(
-            run.out.contains("0x85000021,-2063597535,PLC communication,global_SubModule,"
-                             "PLC_ERR_PROTOCOL_CHECKSUM,Protocol fault: checksum mismatch\r\n"));
+        QVERIFY(run.outBytes.contains(
+            "0x85000021,-2063597535,PLC communication,global_SubModule,"
+            "PLC_ERR_PROTOCOL_CHECKSUM,Protocol fault: checksum mismatch\r\n"));
     } else {
-        QCOMPARE(run.out, output);
+        QCOMPARE(run.outBytes, output);
     }
-    QCOMPARE(run.err, error);
+    QCOMPARE(run.errBytes, error);
     QCOMPARE(run.status, status);
 }
 
