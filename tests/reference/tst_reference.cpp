@@ -6,6 +6,8 @@
 #include "referencepage.h"
 #include "scriptjson.h"
 
+#include "model/oxerrcodelayout.h"
+
 #include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QBuffer>
@@ -75,6 +77,10 @@ private slots:
     void scriptJson();
     void pageTemplate();
     void translatedData();
+    void pageCodeLayout();
+    void searchFolding_data();
+    void searchFolding();
+    void searchFoldingOfEveryCodePoint();
     void csv_data();
     void csv();
     void pattern_data();
@@ -466,6 +472,94 @@ void TestReference::translatedData()
              QByteArray("[[1,\"AXIS_ERR_DRIVE_NOT_READY\",\"Drive not ready\",0,"
                         "\"Antrieb nicht bereit\",2,\"AXIS_ERR_DRIVE_HOT\",\"Drive "
                         "\\u003chot\\u003e\",0,null]]"));
+}
+
+// The page's script splits codes and finds their keys with what the tool
+// writes into the page: the library's own layout.
+void TestReference::pageCodeLayout()
+{
+    const QByteArray page = OxErrTool::referencePage("Title", {});
+    QVERIFY(page.contains("<html lang=\"en\" data-code-layout=\"" + OxErrTool::codeLayoutData() +
+                          "\" data-search-folding=\"" + OxErrTool::searchFoldingData() + "\">"));
+    const QJsonArray layout = QJsonDocument::fromJson(OxErrTool::codeLayoutData()).array();
+    QCOMPARE(layout.size(), 4);
+    QCOMPARE(quint32(layout.at(0).toDouble()), OxErrCode::ModuleMask);
+    QCOMPARE(quint32(layout.at(1).toDouble()), OxErrCode::SubModuleMask);
+    QCOMPARE(quint32(layout.at(2).toDouble()), OxErrCode::ErrorKeyMask);
+    const QJsonArray ranges = layout.at(3).toArray();
+    QCOMPARE(ranges.size(), int(std::size(OxErrCode::WholeCodeKeyRanges)));
+    for (int i = 0; i < ranges.size(); ++i) {
+        QCOMPARE(quint32(ranges.at(i).toArray().at(0).toDouble()),
+                 OxErrCode::WholeCodeKeyRanges[i].first);
+        QCOMPARE(quint32(ranges.at(i).toArray().at(1).toDouble()),
+                 OxErrCode::WholeCodeKeyRanges[i].last);
+    }
+}
+
+namespace {
+
+// A text folded as the page's script folds it: decomposed, without marks, in
+// lower case, then with the pairs the tool writes into the page applied.
+QString foldedAsThePage(const QString& text)
+{
+    static const QHash<uint, uint> pairs = [] {
+        QHash<uint, uint> result;
+        for (const QPair<uint, uint>& pair : OxErrTool::foldingApartFromLowerCase())
+            result.insert(pair.first, pair.second);
+        return result;
+    }();
+    QString bare;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (!c.isMark())
+            bare += c;
+    }
+    QVector<uint> points = bare.toLower().toUcs4();
+    for (uint& point : points)
+        point = pairs.value(point, point);
+    return QString::fromUcs4(points.constData(), points.size());
+}
+
+} // namespace
+
+void TestReference::searchFolding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("ASCII") << "Drive NOT Ready"
+                           << "drive not ready";
+    QTest::newRow("accents go") << QString::fromUtf8("Überström é") << "uberstrom e";
+    QTest::newRow("micro sign is mu") << QString::fromUtf8("5 µm") << QString::fromUtf8("5 μm");
+    QTest::newRow("final sigma") << QString::fromUtf8("ΟΔΟΣ οδος")
+                                 << QString::fromUtf8("οδοσ οδοσ");
+    QTest::newRow("long s") << QString::fromUtf8("ſtop") << "stop";
+    QTest::newRow("Cherokee folds to capitals")
+        << QString::fromUtf8("Ꭰꭰ") << QString::fromUtf8("ᎠᎠ");
+    QTest::newRow("Greek symbols") << QString::fromUtf8("ϐϑϕϖϰϱϵ") << QString::fromUtf8("βθφπκρε");
+    QTest::newRow("beyond the BMP") << QString::fromUtf8("𐐀𐐨") << QString::fromUtf8("𐐨𐐨");
+}
+
+// The page folds a text as find does.
+void TestReference::searchFolding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(OxErrTool::foldedForSearch(text), folded);
+    QCOMPARE(foldedAsThePage(text), folded);
+}
+
+// Every character, alone and after a capital, folds the same in the page as
+// in find: the pairs leave nothing out.
+void TestReference::searchFoldingOfEveryCodePoint()
+{
+    for (uint c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString text = QStringLiteral("A") + QString::fromUcs4(&c, 1);
+        if (foldedAsThePage(text) != OxErrTool::foldedForSearch(text))
+            QFAIL(qPrintable(QStringLiteral("U+%1 folds to %2 in the page, to %3 in find")
+                                 .arg(c, 4, 16, QLatin1Char('0'))
+                                 .arg(foldedAsThePage(text), OxErrTool::foldedForSearch(text))));
+    }
 }
 
 void TestReference::csv_data()

@@ -1,5 +1,8 @@
 #include "codepattern.h"
 
+#include <QtCore/QMap>
+#include <QtCore/QVector>
+
 #include <algorithm>
 
 namespace OxErrTool {
@@ -14,6 +17,28 @@ QString foldedForSearch(const QString& text)
             result += c;
     }
     return result.toCaseFolded();
+}
+
+QList<QPair<uint, uint>> foldingApartFromLowerCase()
+{
+    QMap<uint, uint> pairs;
+    for (uint c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        // Only letters with a case can differ; the rest is skipped cheaply.
+        if (QChar::isSurrogate(c) || (QChar::toLower(c) == c && QChar::toCaseFolded(c) == c) ||
+            QChar::isMark(c))
+            continue;
+        const QString text = QString::fromUcs4(&c, 1);
+        if (text.normalized(QString::NormalizationForm_D) != text)
+            continue;
+        const QVector<uint> lower = text.toLower().toUcs4();
+        const QVector<uint> folded = text.toCaseFolded().toUcs4();
+        if (lower != folded && lower.size() == 1 && folded.size() == 1)
+            pairs.insert(lower.first(), folded.first());
+    }
+    QList<QPair<uint, uint>> result;
+    for (auto it = pairs.constBegin(); it != pairs.constEnd(); ++it)
+        result.append({it.key(), it.value()});
+    return result;
 }
 
 CodePattern::CodePattern(const QStringList& patterns)

@@ -2,6 +2,7 @@
 #define OXERR_TOOL_CODEPATTERN_H
 
 #include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -11,6 +12,14 @@ namespace OxErrTool {
 /// A text as a search compares it: decomposed, without its combining marks,
 /// case-folded ("Überström" and "uberstrom" compare equal).
 QString foldedForSearch(const QString& text);
+
+/// Where foldedForSearch's case folding is not the lower case: for each code
+/// point that can stand in a decomposed text without its marks and whose
+/// folding differs from its lower case, the pair (lower case, folded), in
+/// code point order of the lower case. A text in lower case with these
+/// replaced is folded as foldedForSearch folds it; the reference page's
+/// script folds so, on its browser's lower case.
+QList<QPair<uint, uint>> foldingApartFromLowerCase();
 
 /// What "find" and the reference page look for. A pattern with '*' or '?' is
 /// a wildcard over the whole symbol (any case); every other pattern is a word

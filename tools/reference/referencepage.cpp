@@ -1,5 +1,6 @@
 #include "referencepage.h"
 
+#include "codepattern.h"
 #include "scriptjson.h"
 
 #include "model/oxerrcodelayout.h"
@@ -124,6 +125,39 @@ QByteArray entryElements(const PageData& data, int first, int last)
     return out;
 }
 
+QByteArray codeLayoutData()
+{
+    ScriptJson json;
+    json.beginArray();
+    json.number(OxErrCode::ModuleMask);
+    json.number(OxErrCode::SubModuleMask);
+    json.number(OxErrCode::ErrorKeyMask);
+    json.beginArray();
+    for (const OxErrCode::CodeRange& range : OxErrCode::WholeCodeKeyRanges) {
+        json.beginArray();
+        json.number(range.first);
+        json.number(range.last);
+        json.endArray();
+    }
+    json.endArray();
+    json.endArray();
+    return json.take();
+}
+
+QByteArray searchFoldingData()
+{
+    ScriptJson json;
+    json.beginArray();
+    for (const QPair<uint, uint>& pair : foldingApartFromLowerCase()) {
+        json.beginArray();
+        json.number(pair.first);
+        json.number(pair.second);
+        json.endArray();
+    }
+    json.endArray();
+    return json.take();
+}
+
 QByteArray referencePage(const QString& title, const QList<PageModule>& modules,
                          const QString& language)
 {
@@ -135,6 +169,9 @@ QByteArray referencePage(const QString& title, const QList<PageModule>& modules,
     values.insert("STYLE_HASH", hashSource(style));
     values.insert("SCRIPT", script);
     values.insert("SCRIPT_HASH", hashSource(script));
+    // Numbers and brackets only: they stand in an attribute as they are.
+    values.insert("CODE_LAYOUT", codeLayoutData());
+    values.insert("SEARCH_FOLDING", searchFoldingData());
     // The first module comes before the script, which draws the first
     // screen from it while the rest is read.
     const PageData data = pageData(modules, language);

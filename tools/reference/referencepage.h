@@ -39,6 +39,14 @@ struct PageData
 };
 PageData pageData(const QList<PageModule>& modules, const QString& language = QString());
 
+/// The bit layout of a code and the rule of its look-up key, as the page's
+/// script reads them: [module mask, sub-module mask, error key mask,
+/// [[first, last] of each range filed under the whole code]].
+QByteArray codeLayoutData();
+/// The search folding beyond the browser's lower case, as the page's script
+/// reads it: [[lower case, folded], ...] (see foldingApartFromLowerCase).
+QByteArray searchFoldingData();
+
 /// The whole page: one HTML file that holds its style, its script and the
 /// data, asks for nothing else, and lets no other script run.
 /// language: the language of the modules' translations, shown beside the

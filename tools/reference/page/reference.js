@@ -5,10 +5,13 @@
 (function () {
     'use strict';
 
-    // The layout of a 32-bit code, as the error database splits it.
-    var MODULE_MASK = 0x7FF00000;
-    var SUB_MASK = 0x000FFC00;
-    var KEY_MASK = 0x800003FF;
+    // The layout of a 32-bit code and the rule of its look-up key, as the
+    // error database splits a code: written into the page by the tool.
+    var layout = JSON.parse(document.documentElement.dataset.codeLayout);
+    var MODULE_MASK = layout[0];
+    var SUB_MASK = layout[1];
+    var KEY_MASK = layout[2];
+    var WHOLE_CODE_KEYS = layout[3];
     // Browsers cap the height of an element; a longer list is scaled.
     var MAX_HEIGHT = 8000000;
     var OVERSCAN = 10;
@@ -16,8 +19,11 @@
     var PRINT_AHEAD = 20000;
 
     function isWholeCodeKey(code) {
-        return (code >= 0x85000020 && code <= 0x850000FF) ||
-            (code >= 0x81820001 && code <= 0x81820020);
+        for (var i = 0; i < WHOLE_CODE_KEYS.length; ++i) {
+            if (code >= WHOLE_CODE_KEYS[i][0] && code <= WHOLE_CODE_KEYS[i][1])
+                return true;
+        }
+        return false;
     }
     function lookupKey(code) {
         return isWholeCodeKey(code) ? code : (code & KEY_MASK) >>> 0;
@@ -37,9 +43,22 @@
             node.textContent = text;
         return node;
     }
+    // The search's folding, as the tool's: decomposed and without combining
+    // marks, case-folded. Case folding is the lower case but where the tool
+    // writes otherwise (the micro sign, final sigma, Cherokee...).
+    var FOLDING = new Map();
+    var apart = '';
+    JSON.parse(document.documentElement.dataset.searchFolding).forEach(function (pair) {
+        FOLDING.set(String.fromCodePoint(pair[0]), String.fromCodePoint(pair[1]));
+        apart += '\\u{' + pair[0].toString(16) + '}';
+    });
+    var FOLDED_APART = apart ? new RegExp('[' + apart + ']', 'gu') : null;
+    function folded(c) {
+        return FOLDING.get(c);
+    }
     function fold(text) {
-        // Decomposed and without combining marks, in lower case.
-        return text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
+        var lower = text.normalize('NFD').replace(/\p{M}/gu, '').toLowerCase();
+        return FOLDED_APART ? lower.replace(FOLDED_APART, folded) : lower;
     }
 
     // ---- The catalogue -------------------------------------------------
