@@ -29,18 +29,20 @@ function(oxerr_add_layer name)
     endforeach()
     list(REMOVE_DUPLICATES allowed)
     set_property(GLOBAL PROPERTY OXERR_LAYER_${name}_ALLOWED ${allowed})
-    oxerr_check_includes(${target} "${allowed}" ${ARG_UNPARSED_ARGUMENTS})
+    oxerr_check_includes(${target} ${PROJECT_SOURCE_DIR}/src "${allowed}"
+                         ${ARG_UNPARSED_ARGUMENTS})
     set(OXERR_LAYERS ${OXERR_LAYERS} ${name} PARENT_SCOPE)
 endfunction()
 
-# oxerr_check_includes(TARGET ALLOWED SOURCES...): TARGET is compiled only
-# once no source of src/ among SOURCES includes a folder of src/ outside
-# ALLOWED (a list of folder names).
-function(oxerr_check_includes target allowed)
+# oxerr_check_includes(TARGET ROOT ALLOWED SOURCES...): TARGET is compiled
+# only once no source below ROOT among SOURCES includes a folder of ROOT
+# outside ALLOWED (a list of folder names). src/ checks its layers with it,
+# tools/ its families.
+function(oxerr_check_includes target root allowed)
     set(sources)
     foreach(source ${ARGN})
         get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-        if(path MATCHES "^${PROJECT_SOURCE_DIR}/src/")
+        if(path MATCHES "^${root}/")
             list(APPEND sources ${path})
         endif()
     endforeach()
@@ -49,7 +51,7 @@ function(oxerr_check_includes target allowed)
     string(REPLACE ";" "|" sources_arg "${sources}")
     string(REPLACE ";" "|" allowed_arg "${allowed}")
     add_custom_command(OUTPUT ${stamp}
-        COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR}/src -DTARGET=${target}
+        COMMAND ${CMAKE_COMMAND} -DROOT=${root} -DTARGET=${target}
                 "-DALLOWED=${allowed_arg}" "-DSOURCES=${sources_arg}" -DSTAMP=${stamp}
                 -P ${script}
         DEPENDS ${sources} ${script}
@@ -57,4 +59,11 @@ function(oxerr_check_includes target allowed)
         VERBATIM)
     add_custom_target(${target}_includes DEPENDS ${stamp})
     add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# oxerr_check_target_includes(TARGET ROOT ALLOWED): oxerr_check_includes on
+# every source TARGET lists, named from the current source directory.
+function(oxerr_check_target_includes target root allowed)
+    get_target_property(sources ${target} SOURCES)
+    oxerr_check_includes(${target} ${root} "${allowed}" ${sources})
 endfunction()
