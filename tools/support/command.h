@@ -43,7 +43,8 @@ class CommandOption
 {
 public:
     /// An option shown as "[-o DIR]" or "[--json]": its first name and value.
-    CommandOption(const QCommandLineOption& option); // NOLINT: tables list plain options
+    /// Not explicit, so that a table lists plain options as they are.
+    CommandOption(const QCommandLineOption& option);
     /// A -W form such as "-Wno-KIND", shown in the usage line only: its
     /// kinds are explained in the command's description.
     static CommandOption warningForm(const QString& form);
