@@ -56,8 +56,7 @@ bool OxErrModuleCache::loadModule(long code, OxErrModuleStore& store)
     const QString name = OxErrCompiledFormat::fileBaseName(moduleCode);
     const OxErrFileLocations locations;
     QString path;
-    if (locations.searchFile(name, QStringLiteral("base"), path) < 0 &&
-        locations.searchFile(name, QStringLiteral("appl"), path) < 0)
+    if (!locations.searchInstalled(name, path))
         return false;
     // A damaged file refused before is not read again while it is the same
     // file with the same bytes. The identity remembered is always one taken

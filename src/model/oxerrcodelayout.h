@@ -34,11 +34,23 @@ constexpr quint32 errorKey(quint32 code) { return code & ErrorKeyMask; }
 constexpr quint32 errorNumber(quint32 code) { return code & ErrorNumberMask; }
 // clang-format on
 
-/// Two code ranges whose errors are filed under the whole code.
+/// A range of codes, both ends included.
+struct CodeRange
+{
+    quint32 first;
+    quint32 last;
+};
+
+/// The two code ranges whose errors are filed under the whole code.
+constexpr CodeRange WholeCodeKeyRanges[] = {{0x85000020u, 0x850000FFu}, {0x81820001u, 0x81820020u}};
+
 constexpr bool isWholeCodeKey(quint32 code)
 {
-    return (code >= 0x85000020u && code <= 0x850000FFu) ||
-           (code >= 0x81820001u && code <= 0x81820020u);
+    for (const CodeRange& range : WholeCodeKeyRanges) {
+        if (code >= range.first && code <= range.last)
+            return true;
+    }
+    return false;
 }
 
 /// The key under which the database seeks a code in its own sub-module.

@@ -2,10 +2,8 @@
 
 #include "oxerrcataloguelocation.h"
 
-#include "header/oxerrparseraccess.h"
+#include "compiled/oxerrcompiledreader.h"
 #include "model/oxerrcodelayout.h"
-
-#include <oxerr/oxerrheaderfileparser.h>
 
 #include <QtCore/QFileInfo>
 
@@ -34,15 +32,14 @@ const OxErrModuleTranslations::Module* OxErrModuleTranslations::moduleOf(quint32
         return &kept->second;
 
     // The database keeps no TextFile or TextContext: the catalogue it answers
-    // from is read once more, through the converter, as the database finds it.
+    // from is read once more, by the reader the converter and the database
+    // use, as the database finds it.
     const QString path = oxErrInstalledCataloguePath(moduleCode);
     if (path.isNull())
         return nullptr;
-    OxErrHeaderFileParser parser;
-    QString message;
-    if (!parser.parseBinaryFile(path, message))
+    OxErrModule record;
+    if (readCompiledFile(path, record).outcome != OxErrCompiledRead::Read)
         return nullptr;
-    const OxErrModule& record = OxErrParserAccess::module(parser);
     Module module;
     module.context = record.textContext;
     if (!record.textContext.isEmpty())

@@ -12,6 +12,12 @@ long OxErrFileLocations::searchFile(const QString& name, const QString& location
     return m_access->searchFile(name, location, path);
 }
 
+bool OxErrFileLocations::searchInstalled(const QString& name, QString& path) const
+{
+    return searchFile(name, QStringLiteral("base"), path) >= 0 ||
+           searchFile(name, QStringLiteral("appl"), path) >= 0;
+}
+
 QStringList OxErrFileLocations::files(const QString& wildcard, const QString& location) const
 {
     QStringList list;

@@ -20,6 +20,10 @@ public:
 
     /// Below 0: not found; else path holds the file to open.
     long searchFile(const QString& name, const QString& location, QString& path) const;
+    /// The installed file of that name, as the database reads it: from
+    /// "base", else from "appl" ("appl" only when "base" has no file of that
+    /// name). False when neither has one.
+    bool searchInstalled(const QString& name, QString& path) const;
     /// Every file of the location whose name matches the wildcard.
     QStringList files(const QString& wildcard, const QString& location) const;
     /// The directories searched for the location, in their order.

@@ -15,6 +15,8 @@ private slots:
     void bitThirtyOneSelectsTheErrorOnly();
     void signedLong_data();
     void signedLong();
+    void lookupKey_data();
+    void lookupKey();
 };
 
 void TestCodeLayout::fields_data()
@@ -97,6 +99,38 @@ void TestCodeLayout::signedLong()
         const long wide = long(qint64(code) | (qint64(0x12345678) << 32));
         QCOMPARE(OxErrCode::bits(wide), code);
     }
+}
+
+void TestCodeLayout::lookupKey_data()
+{
+    QTest::addColumn<quint32>("code");
+    QTest::addColumn<bool>("whole");
+
+    // The edges of the two ranges filed under the whole code, and beside them.
+    QTest::newRow("below the first range") << 0x8500001Fu << false;
+    QTest::newRow("first range, first code") << 0x85000020u << true;
+    QTest::newRow("first range, last code") << 0x850000FFu << true;
+    QTest::newRow("above the first range") << 0x85000100u << false;
+    QTest::newRow("below the second range") << 0x81820000u << false;
+    QTest::newRow("second range, first code") << 0x81820001u << true;
+    QTest::newRow("second range, last code") << 0x81820020u << true;
+    QTest::newRow("above the second range") << 0x81820021u << false;
+    QTest::newRow("the first range without bit 31") << 0x05000020u << false;
+    QTest::newRow("an ordinary code") << 0x80300401u << false;
+}
+
+void TestCodeLayout::lookupKey()
+{
+    QFETCH(quint32, code);
+    QFETCH(bool, whole);
+
+    QCOMPARE(OxErrCode::isWholeCodeKey(code), whole);
+    QCOMPARE(OxErrCode::lookupErrorKey(code), whole ? code : OxErrCode::errorKey(code));
+    // The ranges hold exactly the codes the rule takes whole.
+    bool inRange = false;
+    for (const OxErrCode::CodeRange& range : OxErrCode::WholeCodeKeyRanges)
+        inRange = inRange || (code >= range.first && code <= range.last);
+    QCOMPARE(inRange, whole);
 }
 
 QTEST_APPLESS_MAIN(TestCodeLayout)

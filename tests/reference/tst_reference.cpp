@@ -1,12 +1,12 @@
-// The case tables are written with plain string literals.
-#undef QT_NO_CAST_FROM_ASCII
-
 #include "codeannotator.h"
 #include "codepattern.h"
 #include "csvrecord.h"
+#include "oxerrtestprocess.h"
 #include "oxerrtestsanitizers.h"
 #include "referencepage.h"
 #include "scriptjson.h"
+
+#include "model/oxerrcodelayout.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -57,12 +57,7 @@ QString fromUnits(std::initializer_list<char16_t> units)
     return text;
 }
 
-struct Run
-{
-    int status;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = OxErrTest::ProcessRun;
 
 } // namespace
 
@@ -82,6 +77,10 @@ private slots:
     void scriptJson();
     void pageTemplate();
     void translatedData();
+    void pageCodeLayout();
+    void searchFolding_data();
+    void searchFolding();
+    void searchFoldingOfEveryCodePoint();
     void csv_data();
     void csv();
     void pattern_data();
@@ -117,18 +116,10 @@ void TestReference::initTestCase()
 
 Run TestReference::runTool(const QStringList& arguments, const QByteArray& input) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("OXHMI_LOCATION_BASE", m_base);
-    env.insert("OXHMI_LOCATION_APPL", m_work.filePath("none"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(m_work.path());
-    process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return Run{-1, QByteArray(), "the tool did not finish normally"};
-    return Run{process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    const QStringList locations{QStringLiteral("OXHMI_LOCATION_BASE=") + m_base,
+                                QStringLiteral("OXHMI_LOCATION_APPL=") + m_work.filePath("none")};
+    return OxErrTest::runProgram(QStringLiteral(OXERR_TOOL_PATH), arguments, m_work.path(),
+                                 OxErrTest::programEnvironment(locations), input);
 }
 
 void TestReference::annotation_data()
@@ -254,7 +245,7 @@ void TestReference::annotateCommand()
     QFETCH(QByteArray, output);
     QFETCH(int, status);
     const Run run = runTool(arguments, input);
-    QCOMPARE(run.out, output);
+    QCOMPARE(run.outBytes, output);
     QCOMPARE(run.status, status);
 }
 
@@ -483,6 +474,94 @@ void TestReference::translatedData()
                         "\\u003chot\\u003e\",0,null]]"));
 }
 
+// The page's script splits codes and finds their keys with what the tool
+// writes into the page: the library's own layout.
+void TestReference::pageCodeLayout()
+{
+    const QByteArray page = OxErrTool::referencePage("Title", {});
+    QVERIFY(page.contains("<html lang=\"en\" data-code-layout=\"" + OxErrTool::codeLayoutData() +
+                          "\" data-search-folding=\"" + OxErrTool::searchFoldingData() + "\">"));
+    const QJsonArray layout = QJsonDocument::fromJson(OxErrTool::codeLayoutData()).array();
+    QCOMPARE(layout.size(), 4);
+    QCOMPARE(quint32(layout.at(0).toDouble()), OxErrCode::ModuleMask);
+    QCOMPARE(quint32(layout.at(1).toDouble()), OxErrCode::SubModuleMask);
+    QCOMPARE(quint32(layout.at(2).toDouble()), OxErrCode::ErrorKeyMask);
+    const QJsonArray ranges = layout.at(3).toArray();
+    QCOMPARE(ranges.size(), int(std::size(OxErrCode::WholeCodeKeyRanges)));
+    for (int i = 0; i < ranges.size(); ++i) {
+        QCOMPARE(quint32(ranges.at(i).toArray().at(0).toDouble()),
+                 OxErrCode::WholeCodeKeyRanges[i].first);
+        QCOMPARE(quint32(ranges.at(i).toArray().at(1).toDouble()),
+                 OxErrCode::WholeCodeKeyRanges[i].last);
+    }
+}
+
+namespace {
+
+// A text folded as the page's script folds it: decomposed, without marks, in
+// lower case, then with the pairs the tool writes into the page applied.
+QString foldedAsThePage(const QString& text)
+{
+    static const QHash<uint, uint> pairs = [] {
+        QHash<uint, uint> result;
+        for (const QPair<uint, uint>& pair : OxErrTool::foldingApartFromLowerCase())
+            result.insert(pair.first, pair.second);
+        return result;
+    }();
+    QString bare;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (!c.isMark())
+            bare += c;
+    }
+    QVector<uint> points = bare.toLower().toUcs4();
+    for (uint& point : points)
+        point = pairs.value(point, point);
+    return QString::fromUcs4(points.constData(), points.size());
+}
+
+} // namespace
+
+void TestReference::searchFolding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("ASCII") << "Drive NOT Ready"
+                           << "drive not ready";
+    QTest::newRow("accents go") << QString::fromUtf8("Überström é") << "uberstrom e";
+    QTest::newRow("micro sign is mu") << QString::fromUtf8("5 µm") << QString::fromUtf8("5 μm");
+    QTest::newRow("final sigma") << QString::fromUtf8("ΟΔΟΣ οδος")
+                                 << QString::fromUtf8("οδοσ οδοσ");
+    QTest::newRow("long s") << QString::fromUtf8("ſtop") << "stop";
+    QTest::newRow("Cherokee folds to capitals")
+        << QString::fromUtf8("Ꭰꭰ") << QString::fromUtf8("ᎠᎠ");
+    QTest::newRow("Greek symbols") << QString::fromUtf8("ϐϑϕϖϰϱϵ") << QString::fromUtf8("βθφπκρε");
+    QTest::newRow("beyond the BMP") << QString::fromUtf8("𐐀𐐨") << QString::fromUtf8("𐐨𐐨");
+}
+
+// The page folds a text as find does.
+void TestReference::searchFolding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(OxErrTool::foldedForSearch(text), folded);
+    QCOMPARE(foldedAsThePage(text), folded);
+}
+
+// Every character, alone and after a capital, folds the same in the page as
+// in find: the pairs leave nothing out.
+void TestReference::searchFoldingOfEveryCodePoint()
+{
+    for (uint c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString text = QStringLiteral("A") + QString::fromUcs4(&c, 1);
+        if (foldedAsThePage(text) != OxErrTool::foldedForSearch(text))
+            QFAIL(qPrintable(QStringLiteral("U+%1 folds to %2 in the page, to %3 in find")
+                                 .arg(c, 4, 16, QLatin1Char('0'))
+                                 .arg(foldedAsThePage(text), OxErrTool::foldedForSearch(text))));
+    }
+}
+
 void TestReference::csv_data()
 {
     QTest::addColumn<QStringList>("fields");
@@ -603,18 +682,18 @@ void TestReference::commands()
     const Run run = runTool(arguments);
     if (QTest::currentDataTag() == QByteArray("dump as CSV")) {
         // Every record has six fields; the codes are those dump lists.
-        const QList<QByteArray> records = run.out.split('\n');
-        QVERIFY(run.out.startsWith("code,signed,module,sub-module,symbol,text\r\n"));
-        QVERIFY(run.out.endsWith("\r\n"));
+        const QList<QByteArray> records = run.outBytes.split('\n');
+        QVERIFY(run.outBytes.startsWith("code,signed,module,sub-module,symbol,text\r\n"));
+        QVERIFY(run.outBytes.endsWith("\r\n"));
         const Run listing = runTool({"dump", arguments.last()});
         QCOMPARE(records.size() - 2, listing.out.count("\n    0x"));
-        QVERIFY(
-            run.out.contains("0x85000021,-2063597535,PLC communication,global_SubModule,"
-                             "PLC_ERR_PROTOCOL_CHECKSUM,Protocol fault: checksum mismatch\r\n"));
+        QVERIFY(run.outBytes.contains(
+            "0x85000021,-2063597535,PLC communication,global_SubModule,"
+            "PLC_ERR_PROTOCOL_CHECKSUM,Protocol fault: checksum mismatch\r\n"));
     } else {
-        QCOMPARE(run.out, output);
+        QCOMPARE(run.outBytes, output);
     }
-    QCOMPARE(run.err, error);
+    QCOMPARE(run.errBytes, error);
     QCOMPARE(run.status, status);
 }
 

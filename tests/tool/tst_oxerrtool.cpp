@@ -1,8 +1,6 @@
-// The case tables are written with plain string literals.
-#undef QT_NO_CAST_FROM_ASCII
-
 #include "header/oxerrparseraccess.h"
 #include "oxerrtestfiles.h"
+#include "oxerrtestprocess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 #include <oxerr/oxerrversion.h>
@@ -67,12 +65,7 @@ Expected containing(const QStringList& parts)
 
 const Expected Nothing = exactly(QString());
 
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
+using Run = OxErrTest::ProcessRun;
 
 QByteArray bytesOf(const QString& path)
 {
@@ -363,24 +356,8 @@ bool TestOxErrTool::copyFixtures(const QStringList& names, const QString& dir) c
 Run TestOxErrTool::runTool(const QString& workDir, const QStringList& arguments,
                            const QStringList& environment, const QByteArray& input) const
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("OXHMI_LOCATION_BASE"));
-    env.remove(QStringLiteral("OXHMI_LOCATION_APPL"));
-    for (const QString& setting : environment)
-        env.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(workDir);
-    process.start(QStringLiteral(OXERR_TOOL_PATH), arguments);
-    // Standard input is a pipe that ends after input.
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return Run{-1, QString(), QStringLiteral("the tool did not finish normally")};
-    // The tool writes in the locale's encoding (UTF-8 on Linux, the ANSI code
-    // page on Windows).
-    return Run{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-               QString::fromLocal8Bit(process.readAllStandardError())};
+    return OxErrTest::runProgram(QStringLiteral(OXERR_TOOL_PATH), arguments, workDir,
+                                 OxErrTest::programEnvironment(environment), input);
 }
 
 void TestOxErrTool::commandLine_data()
@@ -1908,7 +1885,7 @@ void TestOxErrTool::namedPipe()
     ::close(fd);
 #endif
     QVERIFY2(process.waitForFinished(30000), "the tool hangs on the pipe");
-    const QString errText = QString::fromLocal8Bit(process.readAllStandardError());
+    const QString errText = OxErrTest::programText(process.readAllStandardError());
     QCOMPARE(process.exitCode(), status);
     QVERIFY2(err.isEmpty() ? errText.isEmpty() || errText.startsWith(QLatin1String("oxerr"))
                            : errText.contains(err),
@@ -2201,7 +2178,7 @@ void TestOxErrTool::compileWriteFailure()
                   {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" compile -o out axis_errors.h",
                    QStringLiteral(OXERR_TOOL_PATH)});
     QVERIFY(process.waitForFinished(60000));
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString err = OxErrTest::programText(process.readAllStandardError());
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(err, QStringLiteral("out/0x00300000.err: error: Failed to write file "
                                  "'0x00300000.err'! (out/0x00300000.err: %1)\n"

@@ -3,9 +3,6 @@
 // memory that runs out ending a command with a message instead of an abort,
 // and the installation read once however many codes a look-up diagnoses.
 
-// The case tables are written with plain string literals.
-#undef QT_NO_CAST_FROM_ASCII
-
 #include "oxerrtestsanitizers.h"
 
 #include <QtCore/QDir>

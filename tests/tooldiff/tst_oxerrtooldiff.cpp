@@ -1,8 +1,6 @@
-// The case tables are written with plain string literals.
-#undef QT_NO_CAST_FROM_ASCII
-
 #include "header/oxerrparseraccess.h"
 #include "oxerrtestfiles.h"
+#include "oxerrtestprocess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 
@@ -155,12 +153,7 @@ enum Kind
 
 const char* const KindNames[] = {"headers", "compiled", "installation"};
 
-struct Run
-{
-    int status;
-    QString out;
-    QString err;
-};
+using Run = OxErrTest::ProcessRun;
 
 // The file and the directories it lies in.
 bool writeFileAndPath(const QString& path, const QByteArray& bytes)
@@ -211,17 +204,8 @@ QString writeCatalogue(const Catalogue& catalogue, Kind kind, const QString& dir
 
 Run runDiff(const QString& workDir, const QStringList& arguments)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("OXHMI_LOCATION_BASE"));
-    env.remove(QStringLiteral("OXHMI_LOCATION_APPL"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(workDir);
-    process.start(QStringLiteral(OXERR_TOOL_PATH), QStringList{"diff"} + arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return Run{-1, QString(), QStringLiteral("the tool did not finish normally")};
-    return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-               QString::fromUtf8(process.readAllStandardError())};
+    return OxErrTest::runProgram(QStringLiteral(OXERR_TOOL_PATH), QStringList{"diff"} + arguments,
+                                 workDir);
 }
 
 // The kinds of input name other files and know header lines or not; what

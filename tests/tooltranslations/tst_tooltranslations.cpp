@@ -1,8 +1,7 @@
-// Tables of command lines read best with plain string literals.
-#undef QT_NO_CAST_FROM_ASCII
-
 // The tool's translation commands as a user runs them, beside Qt's own
 // lrelease and lconvert.
+
+#include "oxerrtestprocess.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
 #include <oxerr/oxerrtranslations.h>
@@ -17,29 +16,11 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = OxErrTest::ProcessRun;
 
 Run runProgram(const QString& program, const QString& workDir, const QStringList& arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("OXHMI_LOCATION_BASE"));
-    environment.remove(QStringLiteral("OXHMI_LOCATION_APPL"));
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return OxErrTest::runProgram(program, arguments, workDir);
 }
 
 Run runTool(const QString& workDir, const QStringList& arguments)

@@ -1,7 +1,9 @@
-#include "command.h"
+#include "dispatch.h"
+
+#include "commandtable.h"
+#include "commandusage.h"
 #include "console.h"
 #include "locations.h"
-#include "quietoption.h"
 
 #include <oxerr/oxerrversion.h>
 
@@ -79,25 +81,6 @@ QStringList takeWarningOptions(QStringList& arguments)
     return taken;
 }
 
-// Every command takes -q; those that say more than their data honour it.
-QList<QCommandLineOption> optionsOf(const Command& command)
-{
-    QList<QCommandLineOption> options = command.options;
-    const bool hasQuiet =
-        std::any_of(options.begin(), options.end(), [](const QCommandLineOption& option) {
-            return option.names().contains(QStringLiteral("q"));
-        });
-    if (!hasQuiet)
-        options << quietOption();
-    return options;
-}
-
-QCommandLineOption helpOption()
-{
-    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                              QStringLiteral("Show this help."));
-}
-
 QCommandLineOption versionOption()
 {
     return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -116,25 +99,6 @@ QString problemOf(const QCommandLineParser& parser)
     return text;
 }
 
-void writeOptions(QTextStream& out, const QList<QCommandLineOption>& options)
-{
-    QStringList left;
-    int width = 0;
-    for (const QCommandLineOption& option : options) {
-        QStringList names;
-        for (const QString& name : option.names())
-            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
-        QString text = names.join(QStringLiteral(", "));
-        if (!option.valueName().isEmpty())
-            text += QStringLiteral(" <%1>").arg(option.valueName());
-        width = std::max(width, int(text.size()));
-        left << text;
-    }
-    out << "Options:\n";
-    for (int i = 0; i < options.size(); ++i)
-        out << "  " << left.at(i).leftJustified(width + 2) << options.at(i).description() << '\n';
-}
-
 void writeToolHelp(QTextStream& out)
 {
     out << "Usage: oxerr COMMAND [OPTIONS] [ARGUMENTS]\n"
@@ -146,20 +110,10 @@ void writeToolHelp(QTextStream& out)
     for (const Command& command : allCommands())
         out << "  " << command.name.leftJustified(11) << command.summary << '\n';
     out << "  " << QStringLiteral("help").leftJustified(11) << "Show the usage of a command.\n\n";
-    writeOptions(out, {helpOption(), versionOption()});
+    writeOptionList(out, {helpOption(), versionOption()});
     out << "\n"
            "Exit status: 0 success, 1 an input has errors or a code is unknown, 2 wrong usage.\n"
            "Run 'oxerr help COMMAND' for the options of a command.\n";
-}
-
-void writeCommandHelp(QTextStream& out, const Command& command)
-{
-    out << "Usage: oxerr " << command.name << ' ' << command.syntax << "\n\n"
-        << command.summary << '\n';
-    if (!command.description.isEmpty())
-        out << '\n' << command.description << '\n';
-    out << '\n';
-    writeOptions(out, optionsOf(command) + QList<QCommandLineOption>{helpOption()});
 }
 
 // The version as the packages, the CMake package and oxerr.pc write it
@@ -201,7 +155,7 @@ Status runStoppable(const Command& command, const Invocation& invocation, Consol
     return Stopped;
 }
 
-const Command* findCommand(const QList<Command>& commands, const QString& name)
+const Command* commandNamed(const QList<Command>& commands, const QString& name)
 {
     for (const Command& command : commands) {
         if (command.name == name)
@@ -214,15 +168,16 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 {
     QCommandLineParser parser;
     const QCommandLineOption help = helpOption();
-    parser.addOptions(optionsOf(command));
+    parser.addOptions(parserOptions(command));
     parser.addOption(help);
     QStringList commandLine{QStringLiteral("oxerr")};
     QStringList given = arguments;
     QStringList warningOptions;
-    if (command.takesWarningOptions)
+    if (command.takesWarningOptions())
         warningOptions = takeWarningOptions(given);
-    commandLine +=
-        command.takesNegativeNumbers ? protectNegativeNumbers(given, command.options) : given;
+    commandLine += command.takesNegativeNumbers
+                       ? protectNegativeNumbers(given, parserOptions(command))
+                       : given;
     if (!parser.parse(commandLine))
         return console.usageError(command.name, problemOf(parser));
     if (parser.isSet(help)) {
@@ -230,11 +185,11 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
         return Success;
     }
     const QStringList positional = restoreNegativeNumbers(parser.positionalArguments());
-    if (positional.size() < command.minArguments)
-        return console.usageError(command.name,
-                                  QStringLiteral("missing %1").arg(command.argumentName));
+    if (positional.size() < command.minArguments())
+        return console.usageError(
+            command.name, QStringLiteral("missing %1").arg(command.requiredArgumentNames()));
     // A command that names no argument takes none.
-    if (command.argumentName.isEmpty() && !positional.isEmpty())
+    if (command.arguments.isEmpty() && !positional.isEmpty())
         return console.usageError(
             command.name, QStringLiteral("unexpected argument '%1'").arg(positional.first()));
     QString problem;
@@ -244,13 +199,6 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
 }
 
 } // namespace
-
-QList<Command> allCommands()
-{
-    return {compileCommand(), decompileCommand(), checkCommand(),    fixCommand(),
-            dumpCommand(),    lookupCommand(),    listCommand(),     findCommand(),
-            diffCommand(),    docCommand(),       annotateCommand(), tsCommand()};
-}
 
 Status run(const QStringList& commandLine, Console& console)
 {
@@ -290,14 +238,14 @@ Status run(const QStringList& commandLine, Console& console)
                    "Show the commands of the tool, or the usage and options of COMMAND.\n";
             return Success;
         }
-        const Command* command = findCommand(commands, positional.at(1));
+        const Command* command = commandNamed(commands, positional.at(1));
         if (!command)
             return console.usageError(QString(),
                                       QStringLiteral("unknown command '%1'").arg(positional.at(1)));
         writeCommandHelp(console.out(), *command);
         return Success;
     }
-    const Command* command = findCommand(commands, name);
+    const Command* command = commandNamed(commands, name);
     if (!command)
         return console.usageError(QString(), QStringLiteral("unknown command '%1'").arg(name));
     return runCommand(*command, positional.mid(1), console);

@@ -1,5 +1,5 @@
-#include "command.h"
 #include "console.h"
+#include "dispatch.h"
 
 #include "utility/oxerrstandins.h"
 

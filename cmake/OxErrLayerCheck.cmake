@@ -1,0 +1,40 @@
+# Fails when a source includes a folder of ROOT (src/, tools/) that its target
+# may not include; else touches STAMP. SOURCES and ALLOWED are lists separated
+# by "|".
+#   cmake -DROOT=src -DTARGET=oxerr_compiled -DALLOWED="compiled|model|utility"
+#         -DSOURCES="src/compiled/a.cpp|..." -DSTAMP=stamp -P OxErrLayerCheck.cmake
+cmake_minimum_required(VERSION 3.16)
+string(REPLACE "|" ";" sources "${SOURCES}")
+string(REPLACE "|" ";" allowed "${ALLOWED}")
+set(wrong)
+foreach(source ${sources})
+    get_filename_component(directory ${source} DIRECTORY)
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${lines})
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" name "${line}")
+        # As the compiler looks: beside the source, then from ROOT. A name
+        # found in neither is another include directory's (Qt, include/).
+        if(EXISTS ${directory}/${name})
+            get_filename_component(path ${directory}/${name} ABSOLUTE)
+        elseif(EXISTS ${ROOT}/${name})
+            get_filename_component(path ${ROOT}/${name} ABSOLUTE)
+        else()
+            continue()
+        endif()
+        file(RELATIVE_PATH relative ${ROOT} ${path})
+        if(relative MATCHES "^\\.\\./" OR NOT relative MATCHES "/")
+            continue()
+        endif()
+        string(REGEX REPLACE "/.*" "" folder "${relative}")
+        if(NOT folder IN_LIST allowed)
+            file(RELATIVE_PATH shown ${ROOT} ${source})
+            list(APPEND wrong "${shown} includes \"${name}\" (${folder})")
+        endif()
+    endforeach()
+endforeach()
+if(wrong)
+    list(JOIN wrong "\n  " wrong)
+    list(JOIN allowed ", " allowed)
+    message(FATAL_ERROR "${TARGET} may include only ${allowed}:\n  ${wrong}")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,75 @@
+#include "referencecommands.h"
+
+#include "cataloguesearch.h"
+#include "codepattern.h"
+#include "coderowoutput.h"
+#include "command.h"
+#include "console.h"
+#include "formatoption.h"
+#include "jsonoption.h"
+#include "locations.h"
+#include "output.h"
+#include "referencesources.h"
+
+#include <QtCore/QCommandLineParser>
+
+namespace OxErrTool {
+namespace {
+
+const QStringList Formats{Format::Text, Format::Json, Format::Csv};
+
+Status run(const Invocation& invocation, Console& console)
+{
+    QString problem;
+    const QString format = chosenFormatOrJson(invocation.options, Formats, problem);
+    if (format.isNull())
+        return console.usageError(QStringLiteral("find"), problem);
+    applyLocationOptions(invocation.options);
+
+    const CodePattern pattern(invocation.arguments);
+    QList<CodeRow> found;
+    for (const PageModule& module : installedModules()) {
+        for (const CodeRow& row : codeRows(module.record)) {
+            if (pattern.matches(row.symbol, row.text))
+                found.append(row);
+        }
+    }
+    if (format == Format::Json)
+        writeJson(console.out(), codeRowsJson(found));
+    else if (format == Format::Csv)
+        writeCodeRowsCsv(console.out(), found);
+    else
+        writeCodeRowList(console.out(), found);
+    for (const QString& overlooked : CatalogueSearch().overlookedFiles())
+        console.message(overlooked);
+    if (found.isEmpty()) {
+        console.message(
+            QStringLiteral("no code matches %1").arg(invocation.arguments.join(QLatin1Char(' '))));
+        return InputError;
+    }
+    return Success;
+}
+
+} // namespace
+
+Command findCommand()
+{
+    Command command;
+    command.name = QStringLiteral("find");
+    command.summary = QStringLiteral("List the codes whose symbol or text matches, one a line.");
+    command.description = QStringLiteral(
+        "A PATTERN with '*' or '?' is a wildcard over the whole symbol (SPINDLE_ERR_*);\n"
+        "every other PATTERN is a word. A code is listed when its symbol matches one of\n"
+        "the wildcards, or when its symbol and text hold all the words; both ignore case\n"
+        "and accents. The codes come from the compiled catalogues installed in \"base\"\n"
+        "and \"appl\", as lookup reads them, in code order within each module. No code\n"
+        "found makes the exit status 1.");
+    command.options =
+        locationOptions() +
+        QList<CommandOption>{jsonOption(), CommandOption(formatOption(Formats)).excludesPrevious()};
+    command.arguments = {CommandArgument::oneOrMore(QStringLiteral("PATTERN"))};
+    command.run = run;
+    return command;
+}
+
+} // namespace OxErrTool
