@@ -21,8 +21,14 @@ QString OxErrModuleTranslations::translate(long code, const QString& source)
 
 QString OxErrModuleTranslations::translationFile(long code)
 {
+    const OxErrTextFileTranslator* found = translator(code);
+    return found ? found->filePath() : QString();
+}
+
+const OxErrTextFileTranslator* OxErrModuleTranslations::translator(long code)
+{
     const Module* module = moduleOf(OxErrCode::moduleCode(OxErrCode::bits(code)));
-    return module && module->translator ? module->translator->filePath() : QString();
+    return module ? module->translator.get() : nullptr;
 }
 
 const OxErrModuleTranslations::Module* OxErrModuleTranslations::moduleOf(quint32 moduleCode)
@@ -54,10 +60,9 @@ OxErrModuleTranslations::translatorOf(const QString& textFile, const QString& di
     const auto kept = m_translators.find(key);
     if (kept != m_translators.end())
         return kept->second;
+    // Kept also when nothing loads: a refused file is told, not read again.
     auto translator = std::make_shared<OxErrTextFileTranslator>();
-    std::shared_ptr<const OxErrTextFileTranslator> result;
-    if (translator->load(m_locale, textFile, directory))
-        result = std::move(translator);
-    m_translators.emplace(key, result);
-    return result;
+    translator->load(m_locale, textFile, directory);
+    m_translators.emplace(key, translator);
+    return translator;
 }

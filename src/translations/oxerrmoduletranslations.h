@@ -26,6 +26,10 @@ public:
     /// The translation file loaded for the code's module; null when there is
     /// none.
     QString translationFile(long code);
+    /// The translator of the code's module's TextFile, loaded or refused;
+    /// null when the module has no catalogue that can be read or no
+    /// TextContext.
+    const OxErrTextFileTranslator* translator(long code);
 
 private:
     struct Module

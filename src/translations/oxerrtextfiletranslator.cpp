@@ -1,8 +1,50 @@
 #include "oxerrtextfiletranslator.h"
 
+#include "oxerrqmcheck.h"
 #include "oxerrtextfile.h"
+#include "oxerrtranslationsearch.h"
 
+#include "utility/oxerrregularfile.h"
+
+#include <QtCore/QFile>
 #include <QtCore/QTranslator>
+
+namespace {
+
+// The whole file, read through the descriptor that was checked to be a
+// regular file and no larger than the limit; why not, in problem.
+QByteArray readTranslationFile(const QString& path, QString& problem)
+{
+    QFile file;
+    const OxErrOpening opening = oxErrOpenRegularFile(file, path);
+    if (!opening.opened) {
+        problem = !opening.refusal.isNull()
+                      ? opening.refusal
+                      : QStringLiteral("it cannot be read: %1").arg(opening.reason);
+        return QByteArray();
+    }
+    const qint64 size = file.size();
+    if (size > OxErrTextFileTranslator::MaxFileSize) {
+        problem = QStringLiteral("it has %1 bytes, more than the %2 a translation file may have")
+                      .arg(size)
+                      .arg(OxErrTextFileTranslator::MaxFileSize);
+        return QByteArray();
+    }
+    // One byte more than the limit tells a file that grew since.
+    QByteArray bytes = file.read(OxErrTextFileTranslator::MaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        problem = QStringLiteral("it cannot be read: %1").arg(file.errorString());
+        return QByteArray();
+    }
+    if (bytes.size() > OxErrTextFileTranslator::MaxFileSize) {
+        problem = QStringLiteral("it grew beyond the %1 bytes a translation file may have")
+                      .arg(OxErrTextFileTranslator::MaxFileSize);
+        return QByteArray();
+    }
+    return bytes;
+}
+
+} // namespace
 
 OxErrTextFileTranslator::OxErrTextFileTranslator() = default;
 OxErrTextFileTranslator::~OxErrTextFileTranslator() = default;
@@ -11,18 +53,46 @@ bool OxErrTextFileTranslator::load(const QLocale& locale, const QString& textFil
                                    const QString& directory)
 {
     m_translator.reset();
+    m_bytes = QByteArray();
+    m_filePath = m_refusedFile = m_refusal = QString();
     if (!oxErrTextFileProblem(textFile).isNull())
         return false;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, textFile, QStringLiteral("_"), directory, QStringLiteral(".qm")))
+    const QString path = oxErrFindTranslationFile(locale, textFile, directory);
+    if (path.isNull())
         return false;
+    QString problem;
+    QByteArray bytes = readTranslationFile(path, problem);
+    if (problem.isNull())
+        problem = oxErrQmProblem(bytes);
+    auto translator = std::make_unique<QTranslator>();
+    if (problem.isNull() && !translator->load(reinterpret_cast<const uchar*>(bytes.constData()),
+                                              bytes.size(), directory))
+        problem = QStringLiteral("Qt's reader refuses its plural rules");
+    if (!problem.isNull()) {
+        m_refusedFile = path;
+        m_refusal = problem;
+        return false;
+    }
+    // A moved byte array keeps its data, which the translator points into.
+    m_bytes = std::move(bytes);
     m_translator = std::move(translator);
+    m_filePath = path;
     return true;
 }
 
 QString OxErrTextFileTranslator::filePath() const
 {
-    return m_translator ? m_translator->filePath() : QString();
+    return m_filePath;
+}
+
+QString OxErrTextFileTranslator::refusedFile() const
+{
+    return m_refusedFile;
+}
+
+QString OxErrTextFileTranslator::refusal() const
+{
+    return m_refusal;
 }
 
 QString OxErrTextFileTranslator::translate(const QString& context, const QString& source) const

@@ -226,6 +226,49 @@ private slots:
         QCOMPARE(run.status, status);
     }
 
+    // A translation file that would lead Qt's reader outside it is refused:
+    // the tool names it and says why, once however many codes ask, and the
+    // catalogue's own texts answer.
+    void refusedTranslationFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("untranslated");
+        QTest::newRow("lookup") << QStringList{"lookup", "--language", "de",      "--base",
+                                               "base",   "0x300401",   "0x300402"}
+                                << QStringLiteral("  error       de (not translated)\n");
+        QTest::newRow("doc") << QStringList{"doc", "--language", "de", "-o", "page.html", "base"}
+                             << QString();
+    }
+
+    void refusedTranslationFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, untranslated);
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("base")));
+        const QString base = QDir(work.path()).filePath(QStringLiteral("base"));
+        QVERIFY(compileHeader(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), base));
+        const QString qm = QDir(base).filePath(QStringLiteral("axis_errors_de.qm"));
+        QVERIFY(releaseFixture(QStringLiteral("axis_de.ts"), base,
+                               QStringLiteral("axis_errors_de.qm")));
+        QFile file(qm);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        // The first hash's message offset, at byte 32, far outside.
+        QVERIFY(file.seek(32));
+        QCOMPARE(file.write("\x7f\xff\xff\xff", 4), qint64(4));
+        file.close();
+
+        const Run run = runTool(work.path(), arguments);
+        QCOMPARE(run.status, 0);
+        const QString told = QStringLiteral(
+            "axis_errors_de.qm: warning: refused as a translation file: its table of hashes "
+            "points to byte 2147483647 of a block of messages of 335 bytes; the catalogue's "
+            "own texts are shown\n");
+        QVERIFY2(run.err.endsWith(told), qPrintable(run.err));
+        QCOMPARE(run.err.count(told), 1);
+        QVERIFY2(run.out.contains(untranslated), qPrintable(run.out));
+    }
+
     // The JSON answer carries the translations and their file; null where
     // there is none.
     void lookupJson()

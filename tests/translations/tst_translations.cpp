@@ -227,6 +227,13 @@ private slots:
         for (int i = 17; i < lengths.size(); i += 7)
             lengths[i] = char(0xFF);
         QTest::newRow("lengths overwritten") << lengths;
+        // What QTranslator would follow out of the file: the first hash's
+        // message offset (byte 32), the first message's translation length
+        // (byte 66).
+        QTest::newRow("message offset far outside")
+            << QByteArray(good).replace(32, 4, QByteArray("\x7f\xff\xff\xff", 4));
+        QTest::newRow("translation length below 0")
+            << QByteArray(good).replace(66, 4, QByteArray("\xff\xff\xff\xf0", 4));
     }
 
     void damagedFiles()

@@ -21,6 +21,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTextStream>
 
 #include <algorithm>
@@ -124,11 +125,19 @@ CodeAnswer ask(OxErrDataBase& database, AnswerOrigin& origin, quint32 code)
 }
 
 // The translations of what the database answered, where a translation file
-// beside the module's catalogue has them.
-void translate(OxErrModuleTranslations& translations, const QString& language, CodeAnswer& answer)
+// beside the module's catalogue has them. A file that is refused is told
+// once.
+void translate(OxErrModuleTranslations& translations, const QString& language, CodeAnswer& answer,
+               QSet<QString>& refusalsTold, Console& console)
 {
     const long value = OxErrCode::toLong(answer.code);
     answer.language = language;
+    const OxErrTextFileTranslator* translator = translations.translator(value);
+    if (translator && !translator->refusedFile().isNull() &&
+        !refusalsTold.contains(translator->refusedFile())) {
+        refusalsTold.insert(translator->refusedFile());
+        reportRefusedTranslation(console, translator->refusedFile(), translator->refusal());
+    }
     answer.translationFile = translations.translationFile(value);
     answer.translatedModuleName = translations.translate(value, answer.moduleName);
     answer.translatedSubModuleName = translations.translate(value, answer.subModuleName);
@@ -171,10 +180,11 @@ Status run(const Invocation& invocation, Console& console)
     CatalogueSearch search;
     Status status = readable ? Success : InputError;
     QJsonArray answers;
+    QSet<QString> refusalsTold;
     for (const quint32 code : qAsConst(codes)) {
         CodeAnswer answer = ask(database, origin, code);
         if (!language.isNull() && answer.isKnown())
-            translate(translations, language, answer);
+            translate(translations, language, answer, refusalsTold, console);
         if (!answer.isKnown()) {
             status = InputError;
             const QString missing = answer.moduleName.isNull()

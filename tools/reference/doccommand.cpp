@@ -27,14 +27,22 @@ const QString LanguageOption = QStringLiteral("language");
 
 // The translations of a module's names and texts from <TextFile>_<LANG>.qm
 // beside the file it was read from, as the translation library finds them
-// beside an installed catalogue. False when there is no such file.
-bool translate(PageModule& module, const QLocale& locale)
+// beside an installed catalogue. False when there is no such file, or when
+// the file is refused, which is told.
+bool translate(PageModule& module, const QLocale& locale, Console& console, bool& told)
 {
     const OxErrModule& record = module.record;
     OxErrTextFileTranslator translator;
-    if (module.file.isEmpty() ||
-        !translator.load(locale, record.textFile, QFileInfo(module.file).absolutePath()))
+    told = false;
+    if (module.file.isEmpty())
         return false;
+    if (!translator.load(locale, record.textFile, QFileInfo(module.file).absolutePath())) {
+        if (!translator.refusedFile().isNull()) {
+            reportRefusedTranslation(console, translator.refusedFile(), translator.refusal());
+            told = true;
+        }
+        return false;
+    }
     const auto add = [&](const QString& source) {
         if (source.isEmpty() || module.translations.contains(source))
             return;
@@ -108,7 +116,8 @@ Status run(const Invocation& invocation, Console& console)
         return InputError;
     if (!language.isNull()) {
         for (PageModule& module : modules) {
-            if (!translate(module, locale))
+            bool told = false;
+            if (!translate(module, locale, console, told) && !told)
                 console.diagnostic(module.file, 0, QStringLiteral("warning"),
                                    QStringLiteral("no translation into '%1' beside it (%2_%1.qm); "
                                                   "its texts are shown untranslated")

@@ -1,5 +1,7 @@
 #include "languageoption.h"
 
+#include "console.h"
+
 #include <algorithm>
 
 namespace OxErrTool {
@@ -28,6 +30,14 @@ bool languageLocale(const QString& language, QLocale& locale, QString& problem)
         return false;
     }
     return true;
+}
+
+void reportRefusedTranslation(Console& console, const QString& file, const QString& refusal)
+{
+    console.diagnostic(file, 0, QStringLiteral("warning"),
+                       QStringLiteral("refused as a translation file: %1; the catalogue's own "
+                                      "texts are shown")
+                           .arg(refusal));
 }
 
 } // namespace OxErrTool

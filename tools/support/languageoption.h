@@ -15,6 +15,12 @@ QCommandLineOption languageOption(const QString& what);
 /// saying why, for a name that Qt does not know as a language.
 bool languageLocale(const QString& language, QLocale& locale, QString& problem);
 
+class Console;
+
+/// Tells that the translation file was found but refused, and why (as the
+/// translation library says it): its texts are not used.
+void reportRefusedTranslation(Console& console, const QString& file, const QString& refusal);
+
 } // namespace OxErrTool
 
 #endif // OXERR_TOOL_LANGUAGEOPTION_H
