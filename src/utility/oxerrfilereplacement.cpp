@@ -133,7 +133,7 @@ void OxErrFileReplacement::discard() noexcept
         ::unlink(m_nativeStandIn.constData());
 #endif
         m_standIn = QString();
-        m_nativeStandIn = {};
+        m_nativeStandIn.clear();
     }
     OxErrStandIns::remove(m_registration);
     m_registration = -1;
