@@ -185,6 +185,7 @@ private slots:
     void replacementKeepsPermissions();
     void linksSwappedInDuringSavesAreNotWrittenThrough_data();
     void linksSwappedInDuringSavesAreNotWrittenThrough();
+    void fixReplacesALinkFlippedInAtItsTarget();
     void listTargetsAreRefused_data();
     void listTargetsAreRefused();
     void signalsRemoveTemporaryFiles_data();
@@ -540,6 +541,47 @@ void TestSaveTargets::linksSwappedInDuringSavesAreNotWrittenThrough()
     QCOMPARE(int(status.st_mode & 07777), 0600);
     QCOMPARE(describeTree(path(QStringLiteral("outside"))),
              QStringLiteral("victim: file of ") + QString::fromLatin1(OutsideBytes.toHex()));
+#endif
+}
+
+// fix -o writes as every other writing command does. Another user who may
+// write the output folder flips a link to a file of the caller's outside it
+// in and out at the target path, also after fix has looked at the path: the
+// link is replaced or refused, never written through.
+void TestSaveTargets::fixReplacesALinkFlippedInAtItsTarget()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the race needs symbolic links that any process can rename over a file");
+#else
+    const QString victim = path(QStringLiteral("outside/victim"));
+    QCOMPARE(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    const QByteArray out = QFile::encodeName(path(QStringLiteral("out")));
+    const QByteArray target = out + "/axis_errors.h";
+    std::atomic<bool> stop{false};
+    std::atomic<int> flips{0};
+    std::thread attacker([&] {
+        const QByteArray link = out + "/.flip";
+        const QByteArray outside = QFile::encodeName(victim);
+        while (!stop.load()) {
+            ::unlink(link.constData());
+            if (::symlink(outside.constData(), link.constData()) == 0 &&
+                ::rename(link.constData(), target.constData()) == 0)
+                ++flips;
+            std::this_thread::yield();
+            ::unlink(target.constData());
+        }
+    });
+    for (int run = 0; run < 100; ++run)
+        runTool({QStringLiteral("fix"), QStringLiteral("-q"), QStringLiteral("-o"),
+                 QStringLiteral("out"), ExampleHeader});
+    stop.store(true);
+    attacker.join();
+    QVERIFY(flips.load() > 0);
+    QCOMPARE(describeTree(path(QStringLiteral("outside"))),
+             QStringLiteral("victim: file of ") + QString::fromLatin1(OutsideBytes.toHex()));
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(victim).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0600);
 #endif
 }
 

@@ -6,6 +6,7 @@
 #include "headerdiagnosis.h"
 #include "headerfixer.h"
 #include "inputfile.h"
+#include "outputdirectory.h"
 #include "quietoption.h"
 
 #include <oxerr/oxerrheaderfileparser.h>
@@ -13,7 +14,6 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QSaveFile>
 #include <QtCore/QSet>
 
 #include <cstdio>
@@ -69,11 +69,14 @@ bool write(const QString& path, const QByteArray& content, Console& console)
                    size_t(content.size()) &&
                std::fflush(stdout) == 0;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit())
+    // Through the one replacement every writing command uses: a stand-in
+    // created afresh beside the target and renamed over the target path
+    // itself, so that a link put there after the check above is replaced,
+    // never written through.
+    QString message;
+    if (saveBytes(path, content, message))
         return true;
-    console.diagnostic(path, 0, QStringLiteral("error"),
-                       QStringLiteral("cannot be written: %1").arg(file.errorString()));
+    console.diagnostic(path, 0, QStringLiteral("error"), message);
     return false;
 }
 
