@@ -15,10 +15,52 @@ QStringList identitiesOf(const TsMessage& message)
     return identities;
 }
 
-bool sharesIdentity(const QStringList& a, const QStringList& b)
+// The old messages of each use's identity, in their order, read once: for a
+// source without a message of its own, the first old message not yet
+// claimed that shares an identity with it is found without walking the
+// others. Claims only ever grow, so each identity's cursor only moves on.
+class IdentityIndex
 {
-    return std::any_of(a.begin(), a.end(), [&b](const QString& i) { return b.contains(i); });
-}
+public:
+    explicit IdentityIndex(const QList<TsMessage>& old)
+    {
+        for (int i = 0; i < old.size(); ++i) {
+            for (const QString& identity : identitiesOf(old.at(i))) {
+                std::vector<int>& messages = m_entries[identity].messages;
+                if (messages.empty() || messages.back() != i)
+                    messages.push_back(i);
+            }
+        }
+    }
+
+    /// The first old message not claimed that has one of identities; -1 when
+    /// there is none.
+    int firstUnclaimed(const QStringList& identities, const std::vector<bool>& claimed)
+    {
+        int first = -1;
+        for (const QString& identity : identities) {
+            const auto it = m_entries.find(identity);
+            if (it == m_entries.end())
+                continue;
+            Entry& entry = it.value();
+            while (entry.next < entry.messages.size() &&
+                   claimed[size_t(entry.messages[entry.next])])
+                ++entry.next;
+            if (entry.next < entry.messages.size() &&
+                (first < 0 || entry.messages[entry.next] < first))
+                first = entry.messages[entry.next];
+        }
+        return first;
+    }
+
+private:
+    struct Entry
+    {
+        std::vector<int> messages;
+        size_t next = 0;
+    };
+    QHash<QString, Entry> m_entries;
+};
 
 // The messages of one context after the update: the sources' in their
 // order, then those whose source is gone in the order they had.
@@ -41,6 +83,7 @@ QList<TsMessage> updateContext(const QList<TsMessage>& old, const QList<TsSource
         }
     }
 
+    IdentityIndex identities(old);
     QList<TsMessage> result;
     for (int s = 0; s < sources.size(); ++s) {
         const TsSource& source = sources.at(s);
@@ -54,12 +97,7 @@ QList<TsMessage> updateContext(const QList<TsMessage>& old, const QList<TsSource
         } else {
             message.source = source.text;
             message.type = TsMessage::Unfinished;
-            int previous = -1;
-            for (int i = 0; i < old.size() && previous < 0; ++i) {
-                if (!claimed[size_t(i)] &&
-                    sharesIdentity(source.identities, identitiesOf(old.at(i))))
-                    previous = i;
-            }
+            const int previous = identities.firstUnclaimed(source.identities, claimed);
             if (previous >= 0) {
                 claimed[size_t(previous)] = true;
                 const TsMessage& before = old.at(previous);
