@@ -759,12 +759,12 @@ private:
 };
 #endif
 
+#ifdef Q_OS_UNIX
 // Runs the operation in a child under a data limit with only slack bytes
 // free: "ok" when it ends in its ordinary failure (or, with slack, its
 // success), else what went wrong.
 QString runOutOfMemory(Operation operation, size_t slack, const QString& base)
 {
-#ifdef Q_OS_UNIX
     OxErrHeaderFileParser parser;
     QString message;
     if (!parser.parseHeaderFile(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), message))
@@ -808,13 +808,8 @@ QString runOutOfMemory(Operation operation, size_t slack, const QString& base)
             return succeeded && slack == 0 ? QStringLiteral("succeeded without memory") : QString();
         },
         4u << 20, RLIMIT_DATA);
-#else
-    Q_UNUSED(operation)
-    Q_UNUSED(slack)
-    Q_UNUSED(base)
-    return QString();
-#endif
 }
+#endif
 
 } // namespace
 
