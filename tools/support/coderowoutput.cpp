@@ -17,8 +17,9 @@ void writeCodeRowsCsv(QTextStream& out, const QList<CodeRow>& rows)
                       QStringLiteral("sub-module"), QStringLiteral("symbol"),
                       QStringLiteral("text")});
     for (const CodeRow& row : rows)
-        out << csvRecord({hexCode(row.code), QString::number(qint32(row.code)), row.moduleName,
-                          row.subModuleName, row.symbol, row.text});
+        out << csvRecord({hexCode(row.code), QString::number(qint32(row.code)),
+                          csvText(row.moduleName), csvText(row.subModuleName), csvText(row.symbol),
+                          csvText(row.text)});
 }
 
 void writeCodeRowList(QTextStream& out, const QList<CodeRow>& rows)

@@ -27,4 +27,21 @@ QString csvRecord(const QStringList& fields)
     return record + QLatin1String("\r\n");
 }
 
+QString csvText(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    switch (text.at(0).unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return QLatin1Char('\'') + text;
+    default:
+        return text;
+    }
+}
+
 } // namespace OxErrTool

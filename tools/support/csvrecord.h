@@ -11,6 +11,12 @@ namespace OxErrTool {
 /// (its quotes doubled), the record ended by CRLF. A null field is empty.
 QString csvRecord(const QStringList& fields);
 
+/// A text field as a spreadsheet must show it, not run it: a text that
+/// starts with '=', '+', '-', '@', a tab or a CR would be taken as a formula,
+/// so it gets the usual guard, a leading apostrophe, which makes the cell
+/// text. Numbers are no text fields and are written as they are.
+QString csvText(const QString& text);
+
 } // namespace OxErrTool
 
 #endif // OXERR_TOOL_CSVRECORD_H
