@@ -98,17 +98,23 @@ void TestTranslationSearch::findsWhatQtLoads()
     }
     // A folder of the name that comes first, where no file has it, is no file.
     const QString first = QStringLiteral("axis_") + locale + QStringLiteral(".qm");
-    if (!files.contains(first))
+    if (!QFileInfo::exists(directory.filePath(first)))
         QVERIFY(QDir(directory.path()).mkdir(first));
 
     const QString expected = found.isEmpty() ? QString() : directory.filePath(found);
-    QCOMPARE(oxErrFindTranslationFile(QLocale(locale), QStringLiteral("axis"), directory.path()),
-             expected);
+    const QString ours =
+        oxErrFindTranslationFile(QLocale(locale), QStringLiteral("axis"), directory.path());
+    // The same file (where the file system ignores case, whatever the case
+    // of the name that found it).
+    QCOMPARE(ours.isNull(), expected.isNull());
+    if (!expected.isNull())
+        QCOMPARE(QFileInfo(ours), QFileInfo(expected));
+    // And exactly the name Qt's own search loads.
     QTranslator translator;
     QCOMPARE(translator.load(QLocale(locale), QStringLiteral("axis"), QStringLiteral("_"),
                              directory.path(), QStringLiteral(".qm")),
              !found.isEmpty());
-    QCOMPARE(translator.filePath(), expected);
+    QCOMPARE(ours, translator.filePath());
 }
 
 void TestTranslationSearch::followsQtsWholeOrder_data()
