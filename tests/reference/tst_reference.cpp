@@ -23,6 +23,10 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // The catalogue the annotator is given in its own tests.
@@ -73,6 +77,7 @@ private slots:
     void annotateCommand_data();
     void annotateCommand();
     void annotateFollowsAPipe();
+    void annotateFollowsANamedFifo();
     void scriptJson_data();
     void scriptJson();
     void pageTemplate();
@@ -250,6 +255,44 @@ void TestReference::annotateCommand()
     const Run run = runTool(arguments, input);
     QCOMPARE(run.outBytes, output);
     QCOMPARE(run.status, status);
+}
+
+// A FIFO given by name (a log piped in with <(...), /dev/stdin) streams as
+// standard input does: each line is answered while its writer stays open.
+void TestReference::annotateFollowsANamedFifo()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs with a name in the file system are Unix's");
+#else
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const QString fifo = work.filePath(QStringLiteral("log"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OXHMI_LOCATION_BASE"), m_base);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OXERR_TOOL_PATH), {QStringLiteral("annotate"), fifo});
+    QVERIFY(process.waitForStarted());
+    // Opens once the tool has opened its end.
+    QFile writer(fifo);
+    QVERIFY(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray expected = "0x00300401 [AXIS_ERR_DRIVE_NOT_READY: Drive not ready]\n";
+    for (int line = 0; line < 3; ++line) {
+        QCOMPARE(writer.write("0x00300401\n"), qint64(11));
+        QByteArray got;
+        QElapsedTimer timer;
+        timer.start();
+        while (got.size() < expected.size() && timer.elapsed() < 20000) {
+            process.waitForReadyRead(1000);
+            got += process.readAllStandardOutput();
+        }
+        QCOMPARE(got, expected);
+    }
+    writer.close();
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitCode(), 0);
+#endif
 }
 
 // A log that is still being written: each line is answered while the pipe

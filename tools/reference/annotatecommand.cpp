@@ -99,7 +99,9 @@ qint64 readSome(int descriptor, char* data, qint64 size, QString& error)
     }
 }
 
-// Standard input is read as it comes; a named file through QFile.
+// Every input is read as it comes, standard input and a named file alike (a
+// FIFO or a log that is still written). Windows gives a named file no C
+// descriptor to read from: there it goes through QFile.
 bool annotate(CodeAnnotator& annotator, QFile* file, const QString& name, QFile& out,
               Console& console)
 {
@@ -107,10 +109,14 @@ bool annotate(CodeAnnotator& annotator, QFile* file, const QString& name, QFile&
     const auto reader = [file](char* data, qint64 size, QString& problem) {
         if (!file)
             return readSome(0, data, size, problem);
+#ifndef Q_OS_WIN
+        return readSome(file->handle(), data, size, problem);
+#else
         const qint64 got = file->read(data, size);
         if (got < 0)
             problem = file->errorString();
         return got;
+#endif
     };
     if (annotator.copy(reader, out, error))
         return true;
@@ -145,7 +151,7 @@ Status run(const Invocation& invocation, Console& console)
         QFile in;
         const bool standardInput = name == QLatin1String("-");
         in.setFileName(name);
-        const bool opened = standardInput || in.open(QIODevice::ReadOnly);
+        const bool opened = standardInput || in.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         if (!opened) {
             console.message(QStringLiteral("cannot open %1: %2")
                                 .arg(standardInput ? QStringLiteral("standard input") : name,
