@@ -435,6 +435,33 @@ private slots:
         QTest::newRow("empty") << QByteArray()
                                << "ts/axis_errors_de.ts:1: error: not well-formed XML: Premature "
                                   "end of document; nothing is written\n";
+        // The reader does not read what the entity names (rightly) and would
+        // drop &x; without a word: an empty translation that counts as done.
+        QTest::newRow("entity declared outside the file")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS [<!ENTITY x "
+                          "SYSTEM \"file:///etc/passwd\">]>\n<TS version=\"2.1\" "
+                          "language=\"de\">\n<context>\n    <name>axis</name>\n    <message>\n   "
+                          "     <source>Drive not ready</source>\n        "
+                          "<translation>&x;</translation>\n    </message>\n</context>\n</TS>\n")
+            << "ts/axis_errors_de.ts:2:55: error: the DOCTYPE declares the entity 'x' outside the "
+               "file, which is not read; write its text instead; nothing is written\n";
+        QTest::newRow("markup in a translation")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS "
+                          "version=\"2.1\" language=\"de\">\n<context>\n    <name>axis</name>\n "
+                          "   <message>\n        <source>Drive not ready</source>\n        "
+                          "<translation>A<b>fett</b></translation>\n    </message>\n</context>\n"
+                          "</TS>\n")
+            << "ts/axis_errors_de.ts:8:25: error: <translation> holds the element <b>; markup in "
+               "a text is written as text (&lt;b&gt;), as Qt Linguist writes it; nothing is "
+               "written\n";
+        QTest::newRow("markup in a source")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n<TS "
+                          "version=\"2.1\" language=\"de\">\n<context>\n    <name>axis</name>\n "
+                          "   <message>\n        <source>Drive <i>not</i> ready</source>\n    "
+                          "</message>\n</context>\n</TS>\n")
+            << "ts/axis_errors_de.ts:7:25: error: <source> holds the element <i>; markup in a "
+               "text is written as text (&lt;i&gt;), as Qt Linguist writes it; nothing is "
+               "written\n";
     }
 
     void badTsFiles()

@@ -18,6 +18,8 @@
 
 #include <oxerr/oxerrheaderfileparser.h>
 
+#include "utility/oxerrregularfile.h"
+
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -41,16 +43,14 @@ struct HeaderLines
     int textFileLine = 0;
 };
 
-// The header read once more for the lines of what the catalogue holds (the
-// parser files the last of repeated values; so does this).
-HeaderLines findLines(const QString& header, const QString& fileName)
+// The lines of what the catalogue holds, in the header's bytes as the
+// diagnosis read them (the parser files the last of repeated values; so does
+// this). Never the path again: what stands there may have changed.
+HeaderLines findLines(const QByteArray& header, const QString& fileName)
 {
     HeaderLines lines;
     lines.texts.fileName = fileName;
-    QFile file(header);
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    QTextStream stream(&file);
+    QTextStream stream(header);
     QString line;
     for (int number = 1; !stream.atEnd(); ++number) {
         if (!OxErrHeaderFormat::readTrimmedLine(stream, line))
@@ -102,7 +102,7 @@ void addCatalogue(const QString& argument, Run& run, Console& console)
         if (input.isRegularFile()) {
             const QString absolute = QFileInfo(argument).absoluteFilePath();
             const QDir output(run.directory.isNull() ? QStringLiteral(".") : run.directory);
-            lines = findLines(argument, output.relativeFilePath(absolute));
+            lines = findLines(diagnosis.content, output.relativeFilePath(absolute));
         }
     }
     const OxErrModule& module = OxErrParserAccess::module(converter);
@@ -169,21 +169,24 @@ bool readTarget(Target& target, Console& console)
     const QFileInfo info(target.path);
     if (!info.exists() && !info.isSymLink())
         return true;
-    if (info.isSymLink() || !info.isFile()) {
+    // Judged on the descriptor that is read, opened without waiting: a FIFO
+    // or link put there since the look above is refused, never waited on.
+    QFile file;
+    const OxErrOpening opening = oxErrOpenRegularFile(file, target.path);
+    if (info.isSymLink() || info.isDir() || !opening.refusal.isNull()) {
         console.diagnostic(target.path, 0, QStringLiteral("error"),
                            QStringLiteral("not a regular file; nothing is written"));
         return false;
     }
-    QFile file(target.path);
-    if (info.size() > MaxTsBytes) {
+    if (!opening.opened) {
+        console.diagnostic(target.path, 0, QStringLiteral("error"),
+                           QStringLiteral("cannot be read: %1").arg(opening.reason));
+        return false;
+    }
+    if (file.size() > MaxTsBytes) {
         console.diagnostic(target.path, 0, QStringLiteral("error"),
                            QStringLiteral("larger than 256 MiB: not a translation file; nothing "
                                           "is written"));
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        console.diagnostic(target.path, 0, QStringLiteral("error"),
-                           QStringLiteral("cannot be read: %1").arg(file.errorString()));
         return false;
     }
     TsReadError error;

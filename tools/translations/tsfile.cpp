@@ -1,5 +1,6 @@
 #include "tsfile.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QXmlStreamReader>
 #include <QtCore/QXmlStreamWriter>
 
@@ -10,9 +11,39 @@ const QLatin1String TypeUnfinished("unfinished");
 const QLatin1String TypeVanished("vanished");
 const QLatin1String TypeObsolete("obsolete");
 
+// The text of an element, as Qt Linguist writes it: characters only. Markup
+// inside would be flattened into the text, and an entity that the reader
+// does not expand (one declared outside the file, or not at all) would be
+// dropped without a trace, leaving an empty text that counts as done: either
+// stops the reading, with its line.
 QString elementText(QXmlStreamReader& reader)
 {
-    return reader.readElementText(QXmlStreamReader::IncludeChildElements);
+    const QString element = reader.name().toString();
+    QString text;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += reader.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            return text;
+        case QXmlStreamReader::EntityReference:
+            reader.raiseError(QStringLiteral("<%1> holds the entity &%2;, which is not expanded; "
+                                             "write its text instead")
+                                  .arg(element, reader.name()));
+            return QString();
+        case QXmlStreamReader::StartElement:
+            reader.raiseError(QStringLiteral("<%1> holds the element <%2>; markup in a text is "
+                                             "written as text (&lt;%2&gt;), as Qt Linguist "
+                                             "writes it")
+                                  .arg(element, reader.name()));
+            return QString();
+        default:
+            // Comments and processing instructions are no part of the text.
+            break;
+        }
+    }
+    return text;
 }
 
 TsMessage::Type typeOf(const QStringRef& attribute)
@@ -104,9 +135,32 @@ void writeText(QXmlStreamWriter& writer, const QString& element, const QString& 
 
 bool readTsFile(const QByteArray& bytes, TsFile& file, TsReadError& error)
 {
-    QXmlStreamReader reader(bytes);
+    // Through a device, the reader decodes what it reads piece by piece
+    // instead of the whole file at once: memory stays near the file's size
+    // and its longest token.
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader reader(&device);
     TsFile result;
-    if (reader.readNextStartElement()) {
+    // Up to the root element. An entity declared outside the file is never
+    // read (rightly), and the reader then drops each reference to it without
+    // a word, so that a text holding one comes back empty: such a declaration
+    // is refused.
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+        if (reader.tokenType() != QXmlStreamReader::DTD)
+            continue;
+        for (const QXmlStreamEntityDeclaration& entity : reader.entityDeclarations()) {
+            if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty()) {
+                reader.raiseError(QStringLiteral("the DOCTYPE declares the entity '%1' outside "
+                                                 "the file, which is not read; write its text "
+                                                 "instead")
+                                      .arg(entity.name()));
+                break;
+            }
+        }
+    }
+    if (reader.isStartElement()) {
         if (reader.name() != QLatin1String("TS")) {
             error = {int(reader.lineNumber()), int(reader.columnNumber()),
                      QStringLiteral("the root element is <%1>, not <TS>: not a Qt Linguist "
@@ -132,6 +186,10 @@ bool readTsFile(const QByteArray& bytes, TsFile& file, TsReadError& error)
     // To the end: what follows the root element must be well-formed too.
     while (!reader.atEnd())
         reader.readNext();
+    if (reader.error() == QXmlStreamReader::CustomError) {
+        error = {int(reader.lineNumber()), int(reader.columnNumber()), reader.errorString()};
+        return false;
+    }
     if (reader.hasError()) {
         error = {int(reader.lineNumber()), int(reader.columnNumber()),
                  QStringLiteral("not well-formed XML: %1").arg(sentence(reader.errorString()))};
