@@ -257,6 +257,24 @@ void TestReference::annotateCommand()
     QCOMPARE(run.status, status);
 }
 
+namespace {
+
+// What the process writes to standard output until size bytes have come, or
+// 20 s have passed.
+QByteArray outputOf(QProcess& process, int size)
+{
+    QByteArray got;
+    QElapsedTimer timer;
+    timer.start();
+    while (got.size() < size && timer.elapsed() < 20000) {
+        process.waitForReadyRead(1000);
+        got += process.readAllStandardOutput();
+    }
+    return got;
+}
+
+} // namespace
+
 // A FIFO given by name (a log piped in with <(...), /dev/stdin) streams as
 // standard input does: each line is answered while its writer stays open.
 void TestReference::annotateFollowsANamedFifo()
@@ -280,14 +298,7 @@ void TestReference::annotateFollowsANamedFifo()
     const QByteArray expected = "0x00300401 [AXIS_ERR_DRIVE_NOT_READY: Drive not ready]\n";
     for (int line = 0; line < 3; ++line) {
         QCOMPARE(writer.write("0x00300401\n"), qint64(11));
-        QByteArray got;
-        QElapsedTimer timer;
-        timer.start();
-        while (got.size() < expected.size() && timer.elapsed() < 20000) {
-            process.waitForReadyRead(1000);
-            got += process.readAllStandardOutput();
-        }
-        QCOMPARE(got, expected);
+        QCOMPARE(outputOf(process, expected.size()), expected);
     }
     writer.close();
     QVERIFY(process.waitForFinished(20000));
@@ -309,14 +320,7 @@ void TestReference::annotateFollowsAPipe()
     const QByteArray expected = "0x00300401 [AXIS_ERR_DRIVE_NOT_READY: Drive not ready]\n";
     for (int line = 0; line < 3; ++line) {
         process.write("0x00300401\n");
-        QByteArray got;
-        QElapsedTimer timer;
-        timer.start();
-        while (got.size() < expected.size() && timer.elapsed() < 20000) {
-            process.waitForReadyRead(1000);
-            got += process.readAllStandardOutput();
-        }
-        QCOMPARE(got, expected);
+        QCOMPARE(outputOf(process, expected.size()), expected);
     }
     // 75 MiB on one line, without a newline: more than twice the bound.
     const QByteArray chunk = QByteArray("abc 0x00300401 ").repeated(1 << 16);
