@@ -15,6 +15,9 @@ const uchar Signature[SignatureSize] = {0x3c, 0xb8, 0x64, 0x18, 0xca, 0xef, 0x9c
 // A block's tag byte and 32-bit length.
 constexpr quint32 BlockHeaderSize = 5;
 
+// The length field of a null string.
+constexpr quint32 NullLength = 0xffffffff;
+
 enum BlockTag : uchar
 {
     ContextsTag = 0x2f,
@@ -205,6 +208,12 @@ QString checkMessage(const Block& messages, quint32 start, std::vector<bool>& wa
                 return runsPast();
             const quint32 length = read32(messages.data + at);
             at += 4;
+            // lrelease writes a message kept without translation with the
+            // length of a null string. QTranslator reads it as -1, steps back
+            // onto the length's last byte, 0xFF, reads that as a tag it does
+            // not know and ends the message there: every read in bounds.
+            if (tag == TranslationField && length == NullLength)
+                return QString();
             if (length > messages.size - at)
                 return runsPast();
             // UTF-16: an odd length splits a character.

@@ -114,6 +114,7 @@ private slots:
     void damageIsRefused_data();
     void damageIsRefused();
     void soundContextTableAnswers();
+    void translationOfANullLengthIsSound();
     void mutationsAreRefusedOrReadSafely();
 };
 
@@ -196,6 +197,13 @@ void TestQmCheck::damageIsRefused_data()
         f.block(Messages).replace(1, 4, QmFile::be32(0xfffffffe));
         return f.bytes();
     }) << QStringLiteral("the message at byte 0 of its block of messages runs past the block");
+    // Qt would read the byte before the field's end as the source's last.
+    QTest::newRow("source of a null length") << Damage([](QmFile& f) {
+        // The first message: its translation (5 + 26 bytes), its empty
+        // comment (5), then its source's length at byte 37.
+        f.block(Messages).replace(37, 4, QmFile::be32(0xffffffff));
+        return f.bytes();
+    }) << QStringLiteral("the message at byte 0 of its block of messages runs past the block");
     QTest::newRow("translation of an odd length")
         << Damage([](QmFile& f) {
                f.block(Messages).replace(1, 4, QmFile::be32(0x19));
@@ -261,6 +269,22 @@ void TestQmCheck::soundContextTableAnswers()
     QVERIFY(translator.load(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()));
     QCOMPARE(translator.translate("axis", "Axis control"), QStringLiteral("Achssteuerung"));
     QCOMPARE(translator.translate("spindle", "Axis control"), QString());
+}
+
+// lrelease keeps a message without translation with the length of a null
+// string, as Qt's own translation files have many: such a file is sound, and
+// the message gives no translation.
+void TestQmCheck::translationOfANullLengthIsSound()
+{
+    QmFile file = QmFile::parse(bytesOf(QStringLiteral("axis_de.qm")));
+    file.block(Messages).replace(1, 4, QmFile::be32(0xffffffff));
+    const QByteArray bytes = file.bytes();
+    QCOMPARE(oxErrQmProblem(bytes), QString());
+    QTranslator translator;
+    QVERIFY(translator.load(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()));
+    QCOMPARE(translator.translate("axis", "Axis control"), QString());
+    QCOMPARE(translator.translate("axis", "Drive interface"),
+             QStringLiteral("Antriebsschnittstelle"));
 }
 
 void TestQmCheck::mutationsAreRefusedOrReadSafely()
