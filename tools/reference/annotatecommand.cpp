@@ -5,7 +5,9 @@
 #include "console.h"
 #include "locations.h"
 
+#include "compiled/oxerrcompiledformat.h"
 #include "model/oxerrcodelayout.h"
+#include "utility/oxerrfilelocations.h"
 
 #include <oxerr/oxerrdatabase.h>
 
@@ -63,6 +65,8 @@ public:
             return *it;
         if (m_answers.size() >= RememberedAnswers)
             m_answers.clear();
+        if (!installed(OxErrCode::moduleCode(code)))
+            return QString();
         const long value = OxErrCode::toLong(code);
         const QString symbol = m_database.getErrorSymbol(value);
         const QString text = m_database.getErrorText(value);
@@ -76,8 +80,27 @@ public:
     }
 
 private:
+    // Whether the module has a catalogue in "base" or "appl", looked for once
+    // a module for the run. The database looks again for a module it did not
+    // find, at each question (one may be installed meanwhile), and a log full
+    // of numbers names codes of many modules that are not installed.
+    bool installed(quint32 moduleCode)
+    {
+        const auto it = m_installed.constFind(moduleCode);
+        if (it != m_installed.constEnd())
+            return *it;
+        QString path;
+        const bool found =
+            m_locations.searchInstalled(OxErrCompiledFormat::fileBaseName(moduleCode), path);
+        m_installed.insert(moduleCode, found);
+        return found;
+    }
+
     OxErrDataBase m_database;
     QHash<quint32, QString> m_answers;
+    const OxErrFileLocations m_locations;
+    // At most one entry a module code: 2,048.
+    QHash<quint32, bool> m_installed;
 };
 
 // What a descriptor has, as soon as it has anything: QFile would wait for a
