@@ -60,13 +60,15 @@ class Annotations
 public:
     QString operator()(quint32 code)
     {
+        // A number of a module that is not installed is answered before the
+        // remembered answers, which it would only crowd out.
+        if (!installed(OxErrCode::moduleCode(code)))
+            return QString();
         auto it = m_answers.constFind(code);
         if (it != m_answers.constEnd())
             return *it;
         if (m_answers.size() >= RememberedAnswers)
             m_answers.clear();
-        if (!installed(OxErrCode::moduleCode(code)))
-            return QString();
         const long value = OxErrCode::toLong(code);
         const QString symbol = m_database.getErrorSymbol(value);
         const QString text = m_database.getErrorText(value);
