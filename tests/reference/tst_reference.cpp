@@ -758,6 +758,19 @@ void TestReference::commands_data()
                        "SPINDLE_ERR_SPEED_DEVIATION,\"Spindle speed out of tolerance, feed "
                        "stopped\"\r\n"
         << QByteArray() << 0;
+    // A code in each spelling lookup takes, the signed one too.
+    const QByteArray motorHot = "0x80400402 SPINDLE_ERR_MOTOR_HOT \"Spindle motor overheated, "
+                                "drive switched off\"\n";
+    QTest::newRow("find a code") << QStringList{"find", "0x80400402"} << motorHot << QByteArray()
+                                 << 0;
+    QTest::newRow("find a code in decimal")
+        << QStringList{"find", "2151678978"} << motorHot << QByteArray() << 0;
+    QTest::newRow("find a code as a signed number")
+        << QStringList{"find", "-2143288318"} << motorHot << QByteArray() << 0;
+    QTest::newRow("find a code or a wildcard")
+        << QStringList{"find", "0x80400402", "SPINDLE_ERR_TOOL_*"}
+        << motorHot + "0x80400801 SPINDLE_ERR_TOOL_NOT_CLAMPED \"Tool not clamped\"\n"
+        << QByteArray() << 0;
     QTest::newRow("find nothing") << QStringList{"find", "nowhere"} << QByteArray()
                                   << QByteArray("oxerr: no code matches nowhere\n") << 1;
     QTest::newRow("find without a pattern")

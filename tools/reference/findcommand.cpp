@@ -3,6 +3,7 @@
 #include "cataloguesearch.h"
 #include "codepattern.h"
 #include "coderowoutput.h"
+#include "codespelling.h"
 #include "command.h"
 #include "console.h"
 #include "formatoption.h"
@@ -12,6 +13,7 @@
 #include "referencesources.h"
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QSet>
 
 namespace OxErrTool {
 namespace {
@@ -27,10 +29,18 @@ Status run(const Invocation& invocation, Console& console)
     applyLocationOptions(invocation.options);
 
     const CodePattern pattern(invocation.arguments);
+    // A pattern that spells a code, as lookup takes it, also lists that code.
+    QSet<quint32> codes;
+    for (const QString& argument : invocation.arguments) {
+        quint32 code = 0;
+        QString notACode;
+        if (parseCode(argument, code, notACode))
+            codes.insert(code);
+    }
     QList<CodeRow> found;
     for (const PageModule& module : installedModules()) {
         for (const CodeRow& row : codeRows(module.record)) {
-            if (pattern.matches(row.symbol, row.text))
+            if (codes.contains(row.code) || pattern.matches(row.symbol, row.text))
                 found.append(row);
         }
     }
@@ -61,13 +71,16 @@ Command findCommand()
         "A PATTERN with '*' or '?' is a wildcard over the whole symbol (SPINDLE_ERR_*);\n"
         "every other PATTERN is a word. A code is listed when its symbol matches one of\n"
         "the wildcards, or when its symbol and text hold all the words; both ignore case\n"
-        "and accents. The codes come from the compiled catalogues installed in \"base\"\n"
+        "and accents. A PATTERN that is a code (0x80400402, its decimal 2151678978 or\n"
+        "the same 32 bits as a signed number, -2143288318, as many logs print them) also\n"
+        "lists that code. The codes come from the compiled catalogues installed in \"base\"\n"
         "and \"appl\", as lookup reads them, in code order within each module. No code\n"
         "found makes the exit status 1.");
     command.options =
         locationOptions() +
         QList<CommandOption>{jsonOption(), CommandOption(formatOption(Formats)).excludesPrevious()};
     command.arguments = {CommandArgument::oneOrMore(QStringLiteral("PATTERN"))};
+    command.takesNegativeNumbers = true;
     command.run = run;
     return command;
 }
