@@ -52,56 +52,53 @@ OxErrTextFileTranslator::~OxErrTextFileTranslator() = default;
 bool OxErrTextFileTranslator::load(const QLocale& locale, const QString& textFile,
                                    const QString& directory)
 {
-    m_translator.reset();
-    m_bytes = QByteArray();
-    m_filePath = m_refusedFile = m_refusal = QString();
+    m_layers.clear();
+    m_refused.clear();
     if (!oxErrTextFileProblem(textFile).isNull())
         return false;
-    const QString path = oxErrFindTranslationFile(locale, textFile, directory);
-    if (path.isNull())
-        return false;
-    QString problem;
-    QByteArray bytes = readTranslationFile(path, problem);
-    if (problem.isNull())
-        problem = oxErrQmProblem(bytes);
-    auto translator = std::make_unique<QTranslator>();
-    if (problem.isNull() && !translator->load(reinterpret_cast<const uchar*>(bytes.constData()),
-                                              bytes.size(), directory))
-        problem = QStringLiteral("Qt's reader refuses its plural rules");
-    if (!problem.isNull()) {
-        m_refusedFile = path;
-        m_refusal = problem;
-        return false;
+    for (const QString& path : oxErrTranslationFiles(locale, textFile, directory)) {
+        QString problem;
+        QByteArray bytes = readTranslationFile(path, problem);
+        if (problem.isNull())
+            problem = oxErrQmProblem(bytes);
+        auto translator = std::make_unique<QTranslator>();
+        if (problem.isNull() && !translator->load(reinterpret_cast<const uchar*>(bytes.constData()),
+                                                  bytes.size(), directory))
+            problem = QStringLiteral("Qt's reader refuses its plural rules");
+        if (!problem.isNull()) {
+            m_refused.append({path, problem});
+            continue;
+        }
+        // A moved byte array keeps its data, which the translator points
+        // into.
+        m_layers.push_back({std::move(bytes), std::move(translator), path});
     }
-    // A moved byte array keeps its data, which the translator points into.
-    m_bytes = std::move(bytes);
-    m_translator = std::move(translator);
-    m_filePath = path;
-    return true;
+    return !m_layers.empty();
 }
 
 QString OxErrTextFileTranslator::filePath() const
 {
-    return m_filePath;
+    return m_layers.empty() ? QString() : m_layers.front().path;
 }
 
-QString OxErrTextFileTranslator::refusedFile() const
+const QList<OxErrRefusedTranslation>& OxErrTextFileTranslator::refusedFiles() const
 {
-    return m_refusedFile;
-}
-
-QString OxErrTextFileTranslator::refusal() const
-{
-    return m_refusal;
+    return m_refused;
 }
 
 QString OxErrTextFileTranslator::translate(const QString& context, const QString& source) const
 {
-    if (!m_translator || source.isEmpty())
+    if (m_layers.empty() || source.isEmpty())
         return QString();
     // Contexts and sources are kept as UTF-8 in a .qm file, as lrelease
     // writes them from a .ts file.
-    const QString text =
-        m_translator->translate(context.toUtf8().constData(), source.toUtf8().constData());
-    return text.isEmpty() ? QString() : text;
+    const QByteArray contextBytes = context.toUtf8();
+    const QByteArray sourceBytes = source.toUtf8();
+    for (const Layer& layer : m_layers) {
+        const QString text =
+            layer.translator->translate(contextBytes.constData(), sourceBytes.constData());
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString();
 }

@@ -14,20 +14,10 @@ bool isReadableFile(const QString& path)
     return info.isReadable() && info.isFile();
 }
 
-// The name with ".qm", then without; null when neither is there.
-QString withOrWithoutSuffix(const QString& base)
-{
-    if (isReadableFile(base + Suffix))
-        return base + Suffix;
-    if (isReadableFile(base))
-        return base;
-    return QString();
-}
-
 } // namespace
 
-QString oxErrFindTranslationFile(const QLocale& locale, const QString& textFile,
-                                 const QString& directory)
+QStringList oxErrTranslationFiles(const QLocale& locale, const QString& textFile,
+                                  const QString& directory)
 {
     QString folder;
     if (QFileInfo(textFile).isRelative()) {
@@ -38,6 +28,7 @@ QString oxErrFindTranslationFile(const QLocale& locale, const QString& textFile,
     const QString stem = folder + textFile;
     const QString prefix = stem + Separator;
 
+    QStringList candidates;
     // A lower-cased name is tried as well, for case-sensitive file systems.
     QStringList languages = locale.uiLanguages();
     for (int i = languages.size() - 1; i >= 0; --i) {
@@ -45,22 +36,38 @@ QString oxErrFindTranslationFile(const QLocale& locale, const QString& textFile,
         if (lower != languages.at(i))
             languages.insert(i + 1, lower);
     }
-    // Each language whole, then less its last part, and less again.
+    // Each language whole, then less its last part, and less again; each
+    // name with ".qm", then without.
     for (QString language : qAsConst(languages)) {
         language.replace(QLatin1Char('-'), Separator);
         for (;;) {
-            const QString found = withOrWithoutSuffix(prefix + language);
-            if (!found.isNull())
-                return found;
+            candidates << prefix + language + Suffix << prefix + language;
             const int last = language.lastIndexOf(Separator);
             if (last <= 0)
                 break;
             language.truncate(last);
         }
     }
-    for (const QString& candidate : {stem + Suffix, prefix, stem}) {
-        if (isReadableFile(candidate))
-            return candidate;
+    candidates << stem + Suffix << prefix << stem;
+
+    // Each file once, however many names lead to it (names that differ in
+    // case only, where the file system ignores case).
+    QStringList files;
+    QStringList seen;
+    for (const QString& candidate : qAsConst(candidates)) {
+        if (!isReadableFile(candidate))
+            continue;
+        const QString canonical = QFileInfo(candidate).canonicalFilePath();
+        if (seen.contains(canonical))
+            continue;
+        seen << canonical;
+        files << candidate;
     }
-    return QString();
+    return files;
+}
+
+QString oxErrFindTranslationFile(const QLocale& locale, const QString& textFile,
+                                 const QString& directory)
+{
+    return oxErrTranslationFiles(locale, textFile, directory).value(0);
 }

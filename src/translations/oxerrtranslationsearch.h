@@ -3,6 +3,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 /// The file that QTranslator::load(locale, textFile, "_", directory, ".qm")
 /// would load, found in its order without opening any file: for each of the
@@ -15,5 +16,12 @@
 /// reads it.
 QString oxErrFindTranslationFile(const QLocale& locale, const QString& textFile,
                                  const QString& directory);
+
+/// Every file that search finds, in its order, each once: the layers of a
+/// translation, the most specific first (for de_AT: <textFile>_de_AT.qm,
+/// then <textFile>_de.qm, ...), as an application layers translators by
+/// installing the language's file and then the region's.
+QStringList oxErrTranslationFiles(const QLocale& locale, const QString& textFile,
+                                  const QString& directory);
 
 #endif // OXERR_TRANSLATIONSEARCH_H

@@ -154,13 +154,23 @@ private slots:
         QTest::newRow("de_AT falls back to de") << "de_AT" << german << 0x300401u << "Achssteuerung"
                                                 << "Antriebsschnittstelle"
                                                 << "Antrieb nicht bereit";
-        // QTranslator loads the most specific file alone; it does not chain.
-        QTest::newRow("de_AT file first, alone") << "de_AT" << both << 0x300401u << "Axis control"
-                                                 << "Drive interface"
-                                                 << "Antrieb nicht bereit (AT)";
-        QTest::newRow("de-AT as BCP 47") << "de-AT" << both << 0x300401u << "Axis control"
-                                         << "Drive interface"
+        // The regional file answers what it translates, the language's the
+        // rest, as an application layers the two translators.
+        QTest::newRow("de_AT over de") << "de_AT" << both << 0x300401u << "Achssteuerung"
+                                       << "Antriebsschnittstelle"
+                                       << "Antrieb nicht bereit (AT)";
+        QTest::newRow("de-AT as BCP 47") << "de-AT" << both << 0x300401u << "Achssteuerung"
+                                         << "Antriebsschnittstelle"
                                          << "Antrieb nicht bereit (AT)";
+        QTest::newRow("de_AT alone")
+            << "de_AT" << QStringList{QStringLiteral("axis_de_AT=axis_errors_de_AT.qm")}
+            << 0x300401u << "Axis control"
+            << "Drive interface"
+            << "Antrieb nicht bereit (AT)";
+        QTest::newRow("de does not take the de_AT file")
+            << "de" << both << 0x300401u << "Achssteuerung"
+            << "Antriebsschnittstelle"
+            << "Antrieb nicht bereit";
         QTest::newRow("no file of the language") << "fr" << german << 0x300401u << "Axis control"
                                                  << "Drive interface"
                                                  << "Drive not ready";
@@ -247,6 +257,17 @@ private slots:
                      text == QLatin1String("Antrieb nicht bereit"),
                  qPrintable(text));
         QVERIFY(!translations.getModuleName(0x300401).isEmpty());
+    }
+
+    // A regional file that is refused leaves the language's file to answer.
+    void damagedRegionalFile()
+    {
+        QVERIFY(installQm(QStringLiteral("axis_de"), base(), QStringLiteral("axis_errors_de.qm")));
+        QVERIFY(writeFile(QDir(base()).filePath(QStringLiteral("axis_errors_de_AT.qm")),
+                          QByteArray("not a .qm file")));
+        OxErrTranslations translations(QStringLiteral("de_AT"));
+        QCOMPARE(translations.getErrorText(0x300401), QStringLiteral("Antrieb nicht bereit"));
+        QCOMPARE(translations.getModuleName(0x300401), QStringLiteral("Achssteuerung"));
     }
 
     // The translation file beside the catalogue the database reads.

@@ -83,10 +83,13 @@ void translate(OxErrModuleTranslations& translations, const QString& language, C
     const long value = OxErrCode::toLong(answer.code);
     answer.language = language;
     const OxErrTextFileTranslator* translator = translations.translator(value);
-    if (translator && !translator->refusedFile().isNull() &&
-        !refusalsTold.contains(translator->refusedFile())) {
-        refusalsTold.insert(translator->refusedFile());
-        reportRefusedTranslation(console, translator->refusedFile(), translator->refusal());
+    if (translator) {
+        for (const OxErrRefusedTranslation& refused : translator->refusedFiles()) {
+            if (!refusalsTold.contains(refused.file)) {
+                refusalsTold.insert(refused.file);
+                reportRefusedTranslation(console, refused.file, refused.reason);
+            }
+        }
     }
     answer.translationFile = translations.translationFile(value);
     answer.translatedModuleName = translations.translate(value, answer.moduleName);

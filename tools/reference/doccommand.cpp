@@ -36,13 +36,14 @@ bool translate(PageModule& module, const QLocale& locale, Console& console, bool
     told = false;
     if (module.file.isEmpty())
         return false;
-    if (!translator.load(locale, record.textFile, QFileInfo(module.file).absolutePath())) {
-        if (!translator.refusedFile().isNull()) {
-            reportRefusedTranslation(console, translator.refusedFile(), translator.refusal());
-            told = true;
-        }
-        return false;
+    const bool loaded =
+        translator.load(locale, record.textFile, QFileInfo(module.file).absolutePath());
+    for (const OxErrRefusedTranslation& refused : translator.refusedFiles()) {
+        reportRefusedTranslation(console, refused.file, refused.reason);
+        told = true;
     }
+    if (!loaded)
+        return false;
     const auto add = [&](const QString& source) {
         if (source.isEmpty() || module.translations.contains(source))
             return;
