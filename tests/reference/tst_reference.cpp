@@ -91,6 +91,9 @@ private slots:
     void csvTextIsNoFormula_data();
     void csvTextIsNoFormula();
     void csvOfHostileTexts();
+    void csvForSpreadsheets_data();
+    void csvForSpreadsheets();
+    void csvWithSemicolons();
     void pattern_data();
     void pattern();
     void commands_data();
@@ -695,6 +698,52 @@ void TestReference::csvOfHostileTexts()
              run.outBytes.constData());
 }
 
+void TestReference::csvForSpreadsheets_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("German: semicolons")
+        << QStringLiteral("de_DE.UTF-8") << QByteArray("code;signed;module;sub-module;symbol;text");
+    QTest::newRow("English: commas")
+        << QStringLiteral("en_US.UTF-8") << QByteArray("code,signed,module,sub-module,symbol,text");
+}
+
+// The spreadsheet form: a byte-order mark, by which a spreadsheet reads UTF-8,
+// and the separator a spreadsheet of the locale splits on; a field that holds
+// the separator is quoted.
+void TestReference::csvForSpreadsheets()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, header);
+    const QStringList environment{QStringLiteral("OXHMI_LOCATION_BASE=") + m_base,
+                                  QStringLiteral("LC_ALL=") + locale};
+    const Run run =
+        OxErrTest::runProgram(QStringLiteral(OXERR_TOOL_PATH),
+                              {QStringLiteral("find"), QStringLiteral("--format"),
+                               QStringLiteral("spreadsheet"), QStringLiteral("SPEED")},
+                              m_work.path(), OxErrTest::programEnvironment(environment));
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.outBytes.startsWith("\xEF\xBB\xBF" + header + "\r\n"), run.outBytes.constData());
+    const QByteArray separator = header.mid(4, 1);
+    QVERIFY2(run.outBytes.contains("0x80400401" + separator + "-2143288319" + separator +
+                                   "Spindle control"),
+             run.outBytes.constData());
+    // The plain form stays as scripts read it.
+    const Run plain = runTool({QStringLiteral("find"), QStringLiteral("--format"),
+                               QStringLiteral("csv"), QStringLiteral("SPEED")});
+    QVERIFY(plain.outBytes.startsWith("code,signed,"));
+}
+
+// With ';' between the fields, a field that holds ';' is quoted and a comma
+// is an ordinary character.
+void TestReference::csvWithSemicolons()
+{
+    QCOMPARE(
+        OxErrTool::csvRecord({QStringLiteral("a;b"), QStringLiteral("c,d"), QStringLiteral("-1")},
+                             QLatin1Char(';')),
+        QStringLiteral("\"a;b\";c,d;-1\r\n"));
+}
+
 void TestReference::pattern_data()
 {
     QTest::addColumn<QStringList>("patterns");
@@ -787,8 +836,9 @@ void TestReference::commands_data()
                                  << QByteArray() << QByteArray() << 0;
     QTest::newRow("unknown format")
         << QStringList{"list", "--format", "xml"} << QByteArray()
-        << QByteArray("oxerr list: unknown format 'xml' (choose text, json, csv) (see 'oxerr "
-                      "help list')\n")
+        << QByteArray(
+               "oxerr list: unknown format 'xml' (choose text, json, csv, spreadsheet) (see 'oxerr "
+               "help list')\n")
         << 2;
     QTest::newRow("doc without -o") << QStringList{"doc", "x.h"} << QByteArray()
                                     << QByteArray("oxerr doc: missing -o FILE.html (where to "

@@ -39,7 +39,7 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
     return diagnosis.opened && diagnosis.annotated();
 }
 
-const QStringList Formats{Format::Text, Format::Json, Format::Csv};
+const QStringList Formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
 
 Status run(const Invocation& invocation, Console& console)
 {
@@ -48,7 +48,7 @@ Status run(const Invocation& invocation, Console& console)
     if (format.isNull())
         return console.usageError(QStringLiteral("dump"), problem);
     const bool json = format == Format::Json;
-    const bool csv = format == Format::Csv;
+    const bool csv = isRecordFormat(format);
     Status status = Success;
     JsonStream modules(console.out());
     if (json)
@@ -79,7 +79,7 @@ Status run(const Invocation& invocation, Console& console)
     if (json)
         modules.endArray();
     else if (csv)
-        writeCodeRowsCsv(console.out(), rows);
+        writeCodeRecords(console.out(), rows, format);
     return status;
 }
 
@@ -96,7 +96,9 @@ Command dumpCommand()
         "fields, then every sub-module in key order with its entries; --json writes an\n"
         "array with one object per file. Codes are written 0xXXXXXXXX; a null text is\n"
         "null, an empty one \"\". --format csv writes one record per code of all the\n"
-        "files (code, signed code, module, sub-module, symbol, text), as RFC 4180 says.");
+        "files (code, signed code, module, sub-module, symbol, text), as RFC 4180 says;\n"
+        "--format spreadsheet the same records as a spreadsheet opens them (UTF-8 with a\n"
+        "byte-order mark, ';' where the locale writes a decimal comma).");
     command.options = {jsonOption(), CommandOption(formatOption(Formats)).excludesPrevious()};
     command.arguments = {CommandArgument::oneOrMore(QStringLiteral("FILE"))};
     command.run = run;

@@ -17,7 +17,7 @@
 namespace OxErrTool {
 namespace {
 
-const QStringList Formats{Format::Text, Format::Json, Format::Csv};
+const QStringList Formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
 
 Status run(const Invocation& invocation, Console& console)
 {
@@ -30,11 +30,11 @@ Status run(const Invocation& invocation, Console& console)
     const OxErrMap modules = database.queryErrorModules();
     if (format == Format::Json) {
         writeJson(console.out(), moduleListJson(modules));
-    } else if (format == Format::Csv) {
+    } else if (isRecordFormat(format)) {
         QList<CodeRow> rows;
         for (const InstalledCatalogue& catalogue : installedCatalogues())
             rows += codeRows(catalogue.record);
-        writeCodeRowsCsv(console.out(), rows);
+        writeCodeRecords(console.out(), rows, format);
     } else {
         writeModuleList(console.out(), modules);
     }
@@ -58,7 +58,9 @@ Command listCommand()
         "that the database refuses (wrong type or version, damaged) or that look-ups do\n"
         "not find (named for another module) is named on standard error, with why.\n"
         "--format csv writes every code of the installed modules instead, one record a\n"
-        "code (code, signed code, module, sub-module, symbol, text), as RFC 4180 says.");
+        "code (code, signed code, module, sub-module, symbol, text), as RFC 4180 says;\n"
+        "--format spreadsheet the same records as a spreadsheet opens them (UTF-8 with a\n"
+        "byte-order mark, ';' where the locale writes a decimal comma).");
     command.options =
         locationOptions() +
         QList<CommandOption>{jsonOption(), CommandOption(formatOption(Formats)).excludesPrevious()};

@@ -18,7 +18,7 @@
 namespace OxErrTool {
 namespace {
 
-const QStringList Formats{Format::Text, Format::Json, Format::Csv};
+const QStringList Formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
 
 Status run(const Invocation& invocation, Console& console)
 {
@@ -46,8 +46,8 @@ Status run(const Invocation& invocation, Console& console)
     }
     if (format == Format::Json)
         writeJson(console.out(), codeRowsJson(found));
-    else if (format == Format::Csv)
-        writeCodeRowsCsv(console.out(), found);
+    else if (isRecordFormat(format))
+        writeCodeRecords(console.out(), found, format);
     else
         writeCodeRowList(console.out(), found);
     for (const QString& overlooked : CatalogueSearch().overlookedFiles())

@@ -1,6 +1,7 @@
 #include "coderowoutput.h"
 
 #include "csvrecord.h"
+#include "formatoption.h"
 #include "hexcode.h"
 #include "output.h"
 
@@ -11,15 +12,46 @@
 
 namespace OxErrTool {
 
-void writeCodeRowsCsv(QTextStream& out, const QList<CodeRow>& rows)
+namespace {
+
+void writeRecords(QTextStream& out, const QList<CodeRow>& rows, QChar separator)
 {
     out << csvRecord({QStringLiteral("code"), QStringLiteral("signed"), QStringLiteral("module"),
                       QStringLiteral("sub-module"), QStringLiteral("symbol"),
-                      QStringLiteral("text")});
+                      QStringLiteral("text")},
+                     separator);
     for (const CodeRow& row : rows)
         out << csvRecord({hexCode(row.code), QString::number(qint32(row.code)),
                           csvText(row.moduleName), csvText(row.subModuleName), csvText(row.symbol),
-                          csvText(row.text)});
+                          csvText(row.text)},
+                         separator);
+}
+
+} // namespace
+
+void writeCodeRowsCsv(QTextStream& out, const QList<CodeRow>& rows)
+{
+    writeRecords(out, rows, QLatin1Char(','));
+}
+
+void writeCodeRowsSpreadsheet(QTextStream& out, const QList<CodeRow>& rows)
+{
+    out.setCodec("UTF-8");
+    out << QChar(QChar::ByteOrderMark);
+    writeRecords(out, rows, spreadsheetSeparator());
+}
+
+bool isRecordFormat(const QString& format)
+{
+    return format == Format::Csv || format == Format::Spreadsheet;
+}
+
+void writeCodeRecords(QTextStream& out, const QList<CodeRow>& rows, const QString& format)
+{
+    if (format == Format::Spreadsheet)
+        writeCodeRowsSpreadsheet(out, rows);
+    else
+        writeCodeRowsCsv(out, rows);
 }
 
 void writeCodeRowList(QTextStream& out, const QList<CodeRow>& rows)

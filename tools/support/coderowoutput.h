@@ -17,6 +17,16 @@ namespace OxErrTool {
 /// symbol, text.
 void writeCodeRowsCsv(QTextStream& out, const QList<CodeRow>& rows);
 
+/// The same records as a spreadsheet of the user's locale opens them: UTF-8
+/// with a byte-order mark, by which a spreadsheet knows the encoding, and the
+/// locale's separator (spreadsheetSeparator).
+void writeCodeRowsSpreadsheet(QTextStream& out, const QList<CodeRow>& rows);
+
+/// Whether format is one of the two record forms: csv or spreadsheet.
+bool isRecordFormat(const QString& format);
+/// The rows in the record form format names.
+void writeCodeRecords(QTextStream& out, const QList<CodeRow>& rows, const QString& format);
+
 /// One line per code: "0x00300401 AXIS_ERR_DRIVE_NOT_READY "Drive not ready"".
 void writeCodeRowList(QTextStream& out, const QList<CodeRow>& rows);
 

@@ -1,11 +1,13 @@
 #include "csvrecord.h"
 
+#include <QtCore/QLocale>
+
 namespace OxErrTool {
 namespace {
 
-QString csvField(const QString& field)
+QString csvField(const QString& field, QChar separator)
 {
-    const bool needsQuotes = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+    const bool needsQuotes = field.contains(separator) || field.contains(QLatin1Char('"')) ||
                              field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
     if (!needsQuotes)
         return field;
@@ -16,15 +18,21 @@ QString csvField(const QString& field)
 
 } // namespace
 
-QString csvRecord(const QStringList& fields)
+QString csvRecord(const QStringList& fields, QChar separator)
 {
     QString record;
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0)
-            record += QLatin1Char(',');
-        record += csvField(fields.at(i));
+            record += separator;
+        record += csvField(fields.at(i), separator);
     }
     return record + QLatin1String("\r\n");
+}
+
+QChar spreadsheetSeparator()
+{
+    return QLocale::system().decimalPoint() == QLatin1Char(',') ? QLatin1Char(';')
+                                                                : QLatin1Char(',');
 }
 
 QString csvText(const QString& text)

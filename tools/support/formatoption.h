@@ -17,6 +17,7 @@ const QLatin1String Text("text");
 const QLatin1String Json("json");
 const QLatin1String Sarif("sarif");
 const QLatin1String Csv("csv");
+const QLatin1String Spreadsheet("spreadsheet");
 } // namespace Format
 
 /// --format FORMAT: the form in which a command writes its data on standard
