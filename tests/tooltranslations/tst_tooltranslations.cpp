@@ -226,6 +226,77 @@ private slots:
         QCOMPARE(run.status, status);
     }
 
+    // The commands a technician reads texts with take --language as lookup
+    // does, and "system" for the user's locale.
+    void deskCommands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        const QString annotated =
+            QStringLiteral("x 0x00300401 [AXIS_ERR_DRIVE_NOT_READY: Antrieb nicht bereit] y\n");
+        QTest::newRow("annotate in German")
+            << QStringList{"annotate", "--language", "de"} << QStringLiteral("C")
+            << QByteArray("x 0x00300401 y\n") << 0 << annotated << QString();
+        QTest::newRow("annotate in the user's language")
+            << QStringList{"annotate", "--language", "system"} << QStringLiteral("de_AT.UTF-8")
+            << QByteArray("x 0x00300401 y\n") << 0 << annotated << QString();
+        QTest::newRow("annotate, untranslated text as it is")
+            << QStringList{"annotate", "--language", "de"} << QStringLiteral("C")
+            << QByteArray("0x00300402\n") << 0
+            << QStringLiteral("0x00300402 [AXIS_ERR_DRIVE_HOT: Drive overtemperature]\n")
+            << QString();
+        QTest::newRow("find a word of the translation")
+            << QStringList{"find", "--language", "de", "antrieb"} << QStringLiteral("C")
+            << QByteArray() << 0
+            << QStringLiteral("0x00300401 AXIS_ERR_DRIVE_NOT_READY \"Antrieb nicht bereit\"\n")
+            << QString();
+        QTest::newRow("find a word of the catalogue's text")
+            << QStringList{"find", "--language", "de", "ready"} << QStringLiteral("C")
+            << QByteArray() << 0
+            << QStringLiteral("0x00300401 AXIS_ERR_DRIVE_NOT_READY \"Antrieb nicht bereit\"\n")
+            << QString();
+        QTest::newRow("lookup in the user's language")
+            << QStringList{"lookup", "--format", "text", "--language", "system", "0x300401"}
+            << QStringLiteral("de_DE.UTF-8") << QByteArray() << 0
+            << QStringLiteral("Antrieb nicht bereit\n") << QString();
+        QTest::newRow("a user's locale of no language")
+            << QStringList{"annotate", "--language", "system"} << QStringLiteral("C")
+            << QByteArray() << 2 << QString()
+            << QStringLiteral("oxerr annotate: the user's locale names no language (set LANG or "
+                              "LC_MESSAGES, e.g. LANG=de_DE.UTF-8, or give a language: de, "
+                              "de_AT, pt_BR) (see 'oxerr help annotate')\n");
+    }
+
+    void deskCommands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, input);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QTemporaryDir work;
+        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("base")));
+        const QString base = QDir(work.path()).filePath(QStringLiteral("base"));
+        QVERIFY(compileHeader(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), base));
+        QVERIFY(releaseFixture(QStringLiteral("axis_de.ts"), base,
+                               QStringLiteral("axis_errors_de.qm")));
+        QProcessEnvironment environment = OxErrTest::programEnvironment(
+            {QStringLiteral("OXHMI_LOCATION_BASE=") + base, QStringLiteral("LANG=") + lang});
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        const Run run = OxErrTest::runProgram(QStringLiteral(OXERR_TOOL_PATH), arguments,
+                                              work.path(), environment, input);
+        QCOMPARE(run.err, err);
+        QCOMPARE(run.out, out);
+        QCOMPARE(run.status, status);
+    }
+
     // A translation file that would lead Qt's reader outside it is refused:
     // the tool names it and says why, once however many codes ask, and the
     // catalogue's own texts answer.

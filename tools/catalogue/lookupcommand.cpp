@@ -105,10 +105,10 @@ Status run(const Invocation& invocation, Console& console)
     const QString format = chosenFormat(invocation.options, Formats, formatProblem);
     if (format.isNull())
         return console.usageError(QStringLiteral("lookup"), formatProblem);
-    const QString language = invocation.options.value(QStringLiteral("language"));
+    QString language = invocation.options.value(QStringLiteral("language"));
     QLocale locale;
     QString problem;
-    if (!language.isNull() && !languageLocale(language, locale, problem))
+    if (!language.isNull() && !shownLanguageLocale(language, locale, problem))
         return console.usageError(QStringLiteral("lookup"), problem);
     OxErrModuleTranslations translations(locale);
 
@@ -193,7 +193,7 @@ Command lookupCommand()
         "prints only the text of each code, as it is (translated with --language);\n"
         "--format json is --json.");
     command.options =
-        locationOptions() + QList<CommandOption>{languageOption(QStringLiteral(
+        locationOptions() + QList<CommandOption>{shownLanguageOption(QStringLiteral(
                                                      "Show the texts also translated into LANG.")),
                                                  jsonOption(), formatOption(Formats)};
     command.arguments = {CommandArgument::oneOrMore(QStringLiteral("CODE"))};

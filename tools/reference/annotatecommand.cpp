@@ -3,7 +3,9 @@
 #include "codeannotator.h"
 #include "command.h"
 #include "console.h"
+#include "languageoption.h"
 #include "locations.h"
+#include "oxerrmoduletranslations.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "model/oxerrcodelayout.h"
@@ -14,10 +16,13 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -30,6 +35,7 @@ namespace OxErrTool {
 namespace {
 
 const QString DecimalOption = QStringLiteral("decimal");
+const QString LanguageOption = QStringLiteral("language");
 // Answers remembered; a log repeats its codes. Forgotten when full, so that
 // an endless log of ever new codes keeps the memory bounded.
 constexpr int RememberedAnswers = 4096;
@@ -58,6 +64,13 @@ QString oneLine(const QString& text)
 class Annotations
 {
 public:
+    /// Texts in translations' language where it has them; none: the
+    /// catalogue's.
+    explicit Annotations(std::unique_ptr<OxErrModuleTranslations> translations)
+        : m_translations(std::move(translations))
+    {
+    }
+
     QString operator()(quint32 code)
     {
         // A number of a module that is not installed is answered before the
@@ -71,7 +84,13 @@ public:
             m_answers.clear();
         const long value = OxErrCode::toLong(code);
         const QString symbol = m_database.getErrorSymbol(value);
-        const QString text = m_database.getErrorText(value);
+        QString text = m_database.getErrorText(value);
+        if (m_translations && !text.isNull()) {
+            reportRefusals(value);
+            const QString translated = m_translations->translate(value, text);
+            if (!translated.isNull())
+                text = translated;
+        }
         QString annotation;
         if (!symbol.isNull() && !text.isNull())
             annotation = oneLine(symbol) + QLatin1String(": ") + oneLine(text);
@@ -80,6 +99,9 @@ public:
         m_answers.insert(code, annotation);
         return annotation;
     }
+
+    /// The refused translation files not yet handed out.
+    QList<OxErrRefusedTranslation> takeRefusals() { return std::exchange(m_refusals, {}); }
 
 private:
     // Whether the module has a catalogue in "base" or "appl", looked for once
@@ -98,6 +120,23 @@ private:
         return found;
     }
 
+    // A translation file that is refused is told once.
+    void reportRefusals(long code)
+    {
+        const OxErrTextFileTranslator* translator = m_translations->translator(code);
+        if (!translator)
+            return;
+        for (const OxErrRefusedTranslation& refused : translator->refusedFiles()) {
+            if (!m_refusalsTold.contains(refused.file)) {
+                m_refusalsTold.insert(refused.file);
+                m_refusals.append(refused);
+            }
+        }
+    }
+
+    std::unique_ptr<OxErrModuleTranslations> m_translations;
+    QSet<QString> m_refusalsTold;
+    QList<OxErrRefusedTranslation> m_refusals;
     OxErrDataBase m_database;
     QHash<quint32, QString> m_answers;
     const OxErrFileLocations m_locations;
@@ -163,8 +202,22 @@ Status run(const Invocation& invocation, Console& console)
         console.message(QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
         return InputError;
     }
-    Annotations annotations;
-    const auto lookup = [&annotations](quint32 code) { return annotations(code); };
+    QString language = invocation.options.value(LanguageOption);
+    std::unique_ptr<OxErrModuleTranslations> translations;
+    if (!language.isNull()) {
+        QLocale locale;
+        QString problem;
+        if (!shownLanguageLocale(language, locale, problem))
+            return console.usageError(QStringLiteral("annotate"), problem);
+        translations = std::make_unique<OxErrModuleTranslations>(locale);
+    }
+    Annotations annotations(std::move(translations));
+    const auto lookup = [&](quint32 code) {
+        const QString annotation = annotations(code);
+        for (const OxErrRefusedTranslation& refused : annotations.takeRefusals())
+            reportRefusedTranslation(console, refused.file, refused.reason);
+        return annotation;
+    };
     const bool decimal = invocation.options.isSet(DecimalOption);
     QStringList inputs = invocation.arguments;
     if (inputs.isEmpty())
@@ -209,8 +262,11 @@ Command annotateCommand()
         "can be piped through.");
     command.options =
         locationOptions() +
-        QList<CommandOption>{QCommandLineOption(
-            DecimalOption, QStringLiteral("Annotate signed decimal numbers as codes too."))};
+        QList<CommandOption>{
+            QCommandLineOption(DecimalOption,
+                               QStringLiteral("Annotate signed decimal numbers as codes too.")),
+            shownLanguageOption(QStringLiteral("Write the texts translated into LANG where a "
+                                               "translation file has them."))};
     command.arguments = {CommandArgument::anyNumber(QStringLiteral("FILE"), QStringLiteral("-"))};
     command.run = run;
     return command;

@@ -92,10 +92,10 @@ bool writePage(const QString& path, const QByteArray& page, Console& console)
 
 Status run(const Invocation& invocation, Console& console)
 {
-    const QString language = invocation.options.value(LanguageOption);
+    QString language = invocation.options.value(LanguageOption);
     QLocale locale;
     QString problem;
-    if (!language.isNull() && !languageLocale(language, locale, problem))
+    if (!language.isNull() && !shownLanguageLocale(language, locale, problem))
         return console.usageError(QStringLiteral("doc"), problem);
     const QString output = invocation.options.value(OutputOption);
     if (output.isEmpty())
@@ -162,7 +162,8 @@ Command docCommand()
             QCommandLineOption(TitleOption,
                                QStringLiteral("The page's title (default \"Error catalogue\")."),
                                QStringLiteral("TEXT")),
-            languageOption(QStringLiteral("Show the texts translated into LANG beside them."))} +
+            shownLanguageOption(
+                QStringLiteral("Show the texts translated into LANG beside them."))} +
         locationOptions();
     command.arguments = {CommandArgument::anyNumber(QStringLiteral("SOURCE"))};
     command.run = run;

@@ -8,17 +8,41 @@
 #include "console.h"
 #include "formatoption.h"
 #include "jsonoption.h"
+#include "languageoption.h"
 #include "locations.h"
 #include "output.h"
 #include "referencesources.h"
 
+#include "oxerrmoduletranslations.h"
+
+#include "model/oxerrcodelayout.h"
+
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QSet>
+
+#include <memory>
 
 namespace OxErrTool {
 namespace {
 
 const QStringList Formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
+
+const QString LanguageOption = QStringLiteral("language");
+
+// A translation file that is refused is told once.
+void reportRefusals(OxErrModuleTranslations& translations, long code, QSet<QString>& told,
+                    Console& console)
+{
+    const OxErrTextFileTranslator* translator = translations.translator(code);
+    if (!translator)
+        return;
+    for (const OxErrRefusedTranslation& refused : translator->refusedFiles()) {
+        if (!told.contains(refused.file)) {
+            told.insert(refused.file);
+            reportRefusedTranslation(console, refused.file, refused.reason);
+        }
+    }
+}
 
 Status run(const Invocation& invocation, Console& console)
 {
@@ -37,10 +61,26 @@ Status run(const Invocation& invocation, Console& console)
         if (parseCode(argument, code, notACode))
             codes.insert(code);
     }
+    QString language = invocation.options.value(LanguageOption);
+    std::unique_ptr<OxErrModuleTranslations> translations;
+    if (!language.isNull()) {
+        QLocale locale;
+        if (!shownLanguageLocale(language, locale, problem))
+            return console.usageError(QStringLiteral("find"), problem);
+        translations = std::make_unique<OxErrModuleTranslations>(locale);
+    }
     QList<CodeRow> found;
+    QSet<QString> refusalsTold;
     for (const PageModule& module : installedModules()) {
-        for (const CodeRow& row : codeRows(module.record)) {
-            if (codes.contains(row.code) || pattern.matches(row.symbol, row.text))
+        for (CodeRow row : codeRows(module.record)) {
+            if (translations) {
+                const long value = OxErrCode::toLong(row.code);
+                row.translation = translations->translate(value, row.text);
+                reportRefusals(*translations, value, refusalsTold, console);
+            }
+            // A word may be in the text or in its translation.
+            if (codes.contains(row.code) || pattern.matches(row.symbol, row.text) ||
+                (!row.translation.isNull() && pattern.matches(row.symbol, row.translation)))
                 found.append(row);
         }
     }
@@ -78,7 +118,10 @@ Command findCommand()
         "found makes the exit status 1.");
     command.options =
         locationOptions() +
-        QList<CommandOption>{jsonOption(), CommandOption(formatOption(Formats)).excludesPrevious()};
+        QList<CommandOption>{jsonOption(), CommandOption(formatOption(Formats)).excludesPrevious(),
+                             shownLanguageOption(QStringLiteral(
+                                 "Show the texts translated into LANG where a translation file "
+                                 "has them, and find words in either."))};
     command.arguments = {CommandArgument::oneOrMore(QStringLiteral("PATTERN"))};
     command.takesNegativeNumbers = true;
     command.run = run;

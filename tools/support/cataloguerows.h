@@ -19,6 +19,9 @@ struct CodeRow
     QString subModuleSymbol;
     QString symbol;
     QString text;
+    /// The text in the language asked for, where a translation file has it;
+    /// null otherwise, and when no language was asked for.
+    QString translation;
 };
 
 /// The code the database finds an entry under: the key itself for the

@@ -23,7 +23,7 @@ void writeRecords(QTextStream& out, const QList<CodeRow>& rows, QChar separator)
     for (const CodeRow& row : rows)
         out << csvRecord({hexCode(row.code), QString::number(qint32(row.code)),
                           csvText(row.moduleName), csvText(row.subModuleName), csvText(row.symbol),
-                          csvText(row.text)},
+                          csvText(row.translation.isNull() ? row.text : row.translation)},
                          separator);
 }
 
@@ -57,23 +57,26 @@ void writeCodeRecords(QTextStream& out, const QList<CodeRow>& rows, const QStrin
 void writeCodeRowList(QTextStream& out, const QList<CodeRow>& rows)
 {
     for (const CodeRow& row : rows)
-        out << hexCode(row.code) << ' ' << symbolText(row.symbol) << ' ' << quoted(row.text)
-            << '\n';
+        out << hexCode(row.code) << ' ' << symbolText(row.symbol) << ' '
+            << quoted(row.translation.isNull() ? row.text : row.translation) << '\n';
 }
 
 QJsonArray codeRowsJson(const QList<CodeRow>& rows)
 {
     QJsonArray result;
-    for (const CodeRow& row : rows)
-        result.append(
-            QJsonObject{{QStringLiteral("code"), hexCode(row.code)},
-                        {QStringLiteral("moduleCode"), hexCode(OxErrCode::moduleCode(row.code))},
-                        {QStringLiteral("moduleName"), jsonText(row.moduleName)},
-                        {QStringLiteral("subModuleKey"), hexCode(row.subModuleKey)},
-                        {QStringLiteral("subModuleName"), jsonText(row.subModuleName)},
-                        {QStringLiteral("subModuleSymbol"), jsonText(row.subModuleSymbol)},
-                        {QStringLiteral("errorSymbol"), jsonText(row.symbol)},
-                        {QStringLiteral("errorText"), jsonText(row.text)}});
+    for (const CodeRow& row : rows) {
+        QJsonObject object{{QStringLiteral("code"), hexCode(row.code)},
+                           {QStringLiteral("moduleCode"), hexCode(OxErrCode::moduleCode(row.code))},
+                           {QStringLiteral("moduleName"), jsonText(row.moduleName)},
+                           {QStringLiteral("subModuleKey"), hexCode(row.subModuleKey)},
+                           {QStringLiteral("subModuleName"), jsonText(row.subModuleName)},
+                           {QStringLiteral("subModuleSymbol"), jsonText(row.subModuleSymbol)},
+                           {QStringLiteral("errorSymbol"), jsonText(row.symbol)},
+                           {QStringLiteral("errorText"), jsonText(row.text)}};
+        if (!row.translation.isNull())
+            object.insert(QStringLiteral("translatedText"), row.translation);
+        result.append(object);
+    }
     return result;
 }
 

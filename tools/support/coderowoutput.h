@@ -30,7 +30,9 @@ void writeCodeRecords(QTextStream& out, const QList<CodeRow>& rows, const QStrin
 /// One line per code: "0x00300401 AXIS_ERR_DRIVE_NOT_READY "Drive not ready"".
 void writeCodeRowList(QTextStream& out, const QList<CodeRow>& rows);
 
-/// One object per code, with the fields of lookup's answers.
+/// One object per code, with the fields of lookup's answers, and
+/// translatedText where a row has a translation. The listing and the records
+/// show a row's translation in place of its text.
 QJsonArray codeRowsJson(const QList<CodeRow>& rows);
 
 } // namespace OxErrTool

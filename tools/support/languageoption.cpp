@@ -32,6 +32,25 @@ bool languageLocale(const QString& language, QLocale& locale, QString& problem)
     return true;
 }
 
+QCommandLineOption shownLanguageOption(const QString& what)
+{
+    return languageOption(what + QStringLiteral(" 'system' is the user's locale (LANG)."));
+}
+
+bool shownLanguageLocale(QString& language, QLocale& locale, QString& problem)
+{
+    if (language != QLatin1String("system"))
+        return languageLocale(language, locale, problem);
+    locale = QLocale::system();
+    if (locale.language() == QLocale::C) {
+        problem = QStringLiteral("the user's locale names no language (set LANG or LC_MESSAGES, "
+                                 "e.g. LANG=de_DE.UTF-8, or give a language: de, de_AT, pt_BR)");
+        return false;
+    }
+    language = locale.name();
+    return true;
+}
+
 void reportRefusedTranslation(Console& console, const QString& file, const QString& refusal)
 {
     console.diagnostic(file, 0, QStringLiteral("warning"),

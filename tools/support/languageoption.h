@@ -15,6 +15,17 @@ QCommandLineOption languageOption(const QString& what);
 /// saying why, for a name that Qt does not know as a language.
 bool languageLocale(const QString& language, QLocale& locale, QString& problem);
 
+/// --language LANG for a command that shows texts: also "system", the
+/// user's own locale as QLocale::system() reads it from the environment
+/// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG). Commands that name files after
+/// the language (ts) take languageOption.
+QCommandLineOption shownLanguageOption(const QString& what);
+
+/// As languageLocale, and "system" for the user's locale; language then
+/// becomes that locale's name (de_DE). A user's locale of no language (C,
+/// POSIX) is a problem.
+bool shownLanguageLocale(QString& language, QLocale& locale, QString& problem);
+
 class Console;
 
 /// Tells that the translation file was found but refused, and why (as the
