@@ -94,6 +94,8 @@ private slots:
     void csvForSpreadsheets_data();
     void csvForSpreadsheets();
     void csvWithSemicolons();
+    void pageSourcePaths_data();
+    void pageSourcePaths();
     void pattern_data();
     void pattern();
     void commands_data();
@@ -742,6 +744,43 @@ void TestReference::csvWithSemicolons()
         OxErrTool::csvRecord({QStringLiteral("a;b"), QStringLiteral("c,d"), QStringLiteral("-1")},
                              QLatin1Char(';')),
         QStringLiteral("\"a;b\";c,d;-1\r\n"));
+}
+
+void TestReference::pageSourcePaths_data()
+{
+    QTest::addColumn<QStringList>("rootOption");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("absent");
+    const QString header = QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h");
+    QTest::newRow("as given") << QStringList() << header << QString();
+    QTest::newRow("below the root")
+        << QStringList{QStringLiteral("--source-root"), QStringLiteral(OXERR_EXAMPLES_DIR)}
+        << QStringLiteral("\"axis_errors.h\"") << QStringLiteral(OXERR_EXAMPLES_DIR);
+    QTest::newRow("root of its parent")
+        << QStringList{QStringLiteral("--source-root"), QStringLiteral(OXERR_EXAMPLES_DIR "/..")}
+        << QStringLiteral("\"examples/axis_errors.h\"") << QStringLiteral(OXERR_EXAMPLES_DIR);
+    QTest::newRow("outside the root: as given")
+        << QStringList{QStringLiteral("--source-root"), m_work.filePath(QStringLiteral("none"))}
+        << header << QString();
+}
+
+// A page names its sources as given, or relative to the root the caller
+// names, so that pages built on two machines are the same.
+void TestReference::pageSourcePaths()
+{
+    QFETCH(QStringList, rootOption);
+    QFETCH(QString, shown);
+    QFETCH(QString, absent);
+    const Run run = runTool(
+        QStringList{QStringLiteral("doc"), QStringLiteral("-o"), QStringLiteral("paths.html")} +
+        rootOption + QStringList{QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h")});
+    QCOMPARE(run.status, 0);
+    QFile page(m_work.filePath(QStringLiteral("paths.html")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(page.readAll());
+    QVERIFY2(text.contains(shown), qPrintable(shown));
+    if (!absent.isEmpty())
+        QVERIFY2(!text.contains(absent), qPrintable(absent));
 }
 
 void TestReference::pattern_data()

@@ -12,6 +12,7 @@
 #include "utility/oxerrfilereplacement.h"
 
 #include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -24,6 +25,7 @@ namespace {
 const QString OutputOption = QStringLiteral("output");
 const QString TitleOption = QStringLiteral("title");
 const QString LanguageOption = QStringLiteral("language");
+const QString SourceRootOption = QStringLiteral("source-root");
 
 // The translations of a module's names and texts from <TextFile>_<LANG>.qm
 // beside the file it was read from, as the translation library finds them
@@ -90,6 +92,20 @@ bool writePage(const QString& path, const QByteArray& page, Console& console)
     return true;
 }
 
+// A source's path as the page shows it: relative to root where the file lies
+// below it, as a compiler's -ffile-prefix-map makes its paths, so that a page
+// is the same on every build machine; as given where it lies elsewhere.
+QString shownSourcePath(const QString& file, const QString& root)
+{
+    if (file.isEmpty() || file == QLatin1String("<stdin>"))
+        return file;
+    const QString relative = QDir(root).relativeFilePath(QFileInfo(file).absoluteFilePath());
+    if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) ||
+        QDir::isAbsolutePath(relative))
+        return file;
+    return relative;
+}
+
 Status run(const Invocation& invocation, Console& console)
 {
     QString language = invocation.options.value(LanguageOption);
@@ -124,6 +140,11 @@ Status run(const Invocation& invocation, Console& console)
                                                   "its texts are shown untranslated")
                                        .arg(language, module.record.textFile));
         }
+    }
+    if (invocation.options.isSet(SourceRootOption)) {
+        const QString root = invocation.options.value(SourceRootOption);
+        for (PageModule& module : modules)
+            module.file = shownSourcePath(module.file, root);
     }
     const QString title = invocation.options.isSet(TitleOption)
                               ? invocation.options.value(TitleOption)
@@ -162,6 +183,11 @@ Command docCommand()
             QCommandLineOption(TitleOption,
                                QStringLiteral("The page's title (default \"Error catalogue\")."),
                                QStringLiteral("TEXT")),
+            QCommandLineOption(SourceRootOption,
+                               QStringLiteral("Show the paths of sources below DIR relative to "
+                                              "it, so that the page is the same on every "
+                                              "machine."),
+                               QStringLiteral("DIR")),
             shownLanguageOption(
                 QStringLiteral("Show the texts translated into LANG beside them."))} +
         locationOptions();
