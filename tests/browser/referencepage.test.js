@@ -241,7 +241,56 @@ async function main() {
             assert.deepEqual(heading, { text: 'PLC communication', visible: true });
         });
 
+        await check('details follow the selection and the link', async () => {
+            await search(page, 'SPINDLE_ERR_*');
+            await page.keyboard.press('ArrowDown');
+            await page.keyboard.press('Enter');
+            assert.equal(await page.$eval('#detail', (node) => node.hidden), false);
+            // A link to a code the catalogue does not have: no details.
+            await page.evaluate(() => { location.hash = '#0x00300403'; });
+            await page.waitForFunction(() => /no entry for 0x00300403/.test(document.getElementById('status').textContent));
+            assert.equal(await page.$eval('#detail', (node) => node.hidden), true);
+            // A code's link shows that code; a module's link none.
+            await page.evaluate(() => { location.hash = '#0x00300401'; });
+            await page.waitForFunction(() => !document.getElementById('detail').hidden);
+            assert.match(await page.$eval('#detail', (node) => node.textContent), /AXIS_ERR_DRIVE_NOT_READY/);
+            await page.click('nav a[href="#m-0x00400000"]');
+            // The page answers the link on its hashchange event, after the hash.
+            await page.waitForFunction(() => location.hash === '#m-0x00400000' &&
+                                             document.getElementById('detail').hidden,
+                                       { timeout: 5000 });
+        });
+
+        // What a browser's print shows: the page prints on its print event.
+        async function printed(target) {
+            return target.evaluate(() => {
+                window.dispatchEvent(new Event('beforeprint'));
+                return document.getElementById('print').textContent;
+            });
+        }
+
+        await check('printing a search prints its result', async () => {
+            await page.evaluate(() => { location.hash = ''; });
+            await search(page, 'SPINDLE_ERR_*');
+            const text = await printed(page);
+            assert.ok(text.includes('SPINDLE_ERR_COOLANT_PUMP'), text);
+            assert.ok(!text.includes('AXIS_ERR_'), text);
+            assert.ok(!text.includes('PLC communication'), text);
+        });
+
+        await check('printing with a module open prints that module', async () => {
+            await search(page, '');
+            await page.click('nav a[href="#m-0x05000000"]');
+            await page.waitForFunction(() => location.hash === '#m-0x05000000');
+            const text = await printed(page);
+            assert.ok(text.includes('PLC communication \u2013 0x05000000'), text);
+            assert.ok(!text.includes('SPINDLE_ERR_'), text);
+        });
+
         await check('printed to PDF it holds every module heading and no search box', async () => {
+            await page.evaluate(() => { location.hash = ''; });
+            await search(page, '');
+            await printed(page);
             const pdf = path.join(work, 'examples.pdf');
             await page.pdf({ path: pdf, format: 'A4' });
             const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
@@ -260,6 +309,50 @@ async function main() {
             const width = await narrow.evaluate(() => document.documentElement.scrollWidth);
             assert.ok(width <= 360, 'the page is ' + width + ' pixels wide');
             await narrow.close();
+        });
+
+        await check('at 400 pixels the text keeps the room the hidden columns leave', async () => {
+            const narrow = await browser.newPage();
+            await narrow.setViewport({ width: 400, height: 740, isMobile: true });
+            await narrow.goto(examplesUrl, { waitUntil: 'load' });
+            await narrow.waitForSelector('html[data-ready="true"]');
+            const widths = await narrow.evaluate(() => {
+                const row = document.querySelector('#rows tr.entry');
+                return { text: row.querySelector('td.text').getBoundingClientRect().width,
+                         table: document.getElementById('table').getBoundingClientRect().width };
+            });
+            assert.ok(widths.text >= widths.table * 0.4, JSON.stringify(widths));
+            await narrow.close();
+        });
+
+        await check('a catalogue too large to print whole prints its outline', async () => {
+            // 21 sub-modules of 1,000 codes: more than the page prints at once.
+            const lines = ['//**ModuleCode:0x600000', '//**ModuleName:Large', '//**ErrBeginSubModules'];
+            for (let s = 1; s <= 21; ++s)
+                lines.push('//**Name:Part ' + s, '#define LARGE_SUB_' + s + ' 0x' + (s * 0x400).toString(16));
+            lines.push('//**ErrEndSubModules');
+            for (let s = 1; s <= 21; ++s) {
+                lines.push('//**ErrBeginErrorCodes:LARGE_SUB_' + s);
+                for (let e = 1; e <= 1000; ++e)
+                    lines.push('//**Text:Fault ' + s + '.' + e, '#define LARGE_ERR_' + s + '_' + e + ' 0x' + e.toString(16));
+                lines.push('//**ErrEndErrorCodes');
+            }
+            const header = path.join(work, 'large_errors.h');
+            fs.writeFileSync(header, lines.join('\n') + '\n');
+            const largePage = path.join(work, 'large.html');
+            tool(['doc', '-o', largePage, header]);
+            const large = await browser.newPage();
+            await large.goto(pathToFileURL(largePage).href, { waitUntil: 'load' });
+            await large.waitForSelector('html[data-ready="true"]');
+            const text = await printed(large);
+            assert.match(text, /21,000 codes in 1 module, more than can be printed at once/);
+            assert.equal(await large.$$eval('#print table', (tables) => tables.length), 0);
+            // A search of it prints.
+            await search(large, 'LARGE_ERR_3_*');
+            const found = await printed(large);
+            assert.ok(found.includes('LARGE_ERR_3_999'), 'the search result is not printed');
+            assert.ok(!found.includes('LARGE_ERR_4_'), 'more than the search result is printed');
+            await large.close();
         });
 
         // The hostile catalogue: its strings are data.

@@ -638,8 +638,13 @@
         active = Math.max(0, Math.min(rows.length - 1, r));
         render();
         focusActive(scroll);
-        if (!detail.hidden && rows[active] >= 0)
-            showDetail(rows[active]);
+        // The details follow the selection: a heading has none.
+        if (!detail.hidden) {
+            if (rows[active] >= 0)
+                showDetail(rows[active]);
+            else
+                hideDetail();
+        }
     }
 
     // ---- The selected code -----------------------------------------------
@@ -712,6 +717,14 @@
             if (result.answers.length === 1)
                 target = result.answers[0].entry;
         }
+        // Details that stay open follow the search: to its one answer, or
+        // away.
+        if (!detail.hidden) {
+            if (target >= 0)
+                showDetail(target);
+            else
+                hideDetail();
+        }
         window.scrollTo(0, 0);
         render();
     }
@@ -730,6 +743,8 @@
         input.value = '';
         showAll();
         target = -1;
+        // A link shows its own code's details, or none.
+        hideDetail();
         if (heading) {
             var code = parseInt(heading[2], 16) >>> 0;
             for (var r = 0; r < fullRows.length; ++r) {
@@ -771,52 +786,113 @@
         showDetail(answer.entry);
     }
 
-    // ---- Print: every module as a table of its own ----------------------
-    var printed = false;
-    function renderPrint() {
-        if (printed)
-            return;
-        printed = true;
-        var root = document.getElementById('print');
-        var fragment = document.createDocumentFragment();
-        fragment.appendChild(el('h1', null, document.title));
-        modules.forEach(function (module) {
-            var section = el('section');
-            section.appendChild(el('h2', null, withTranslation(module.name === null ? '(no name)' : module.name, module.translatedName) + ' \u2013 ' + hex(module.code)));
-            if (moduleSource(module))
-                section.appendChild(el('p', 'source', place(moduleSource(module), module.line)));
-            var t = el('table');
-            var head = t.createTHead().insertRow();
-            (language === null ? ['Code', 'Decimal', 'Symbol', 'Text', 'Line']
-                               : ['Code', 'Decimal', 'Symbol', 'Text', 'Text (' + language + ')', 'Line']).forEach(function (title) {
-                var th = el('th', null, title);
-                th.scope = 'col';
-                head.appendChild(th);
-            });
-            module.subs.forEach(function (sub) {
-                var tbody = el('tbody');
+    // ---- Print: what is shown, each module as a table of its own ---------
+    // A search prints its result, a module's link that module, and nothing
+    // chosen the whole catalogue; but never more than PRINT_LIMIT codes,
+    // which keeps the printed document, all of it built at once, bounded.
+    var PRINT_LIMIT = 20000;
+    var printedFor = null;
+    function printedModule() {
+        var heading = /^#m-(0x[0-9a-f]{1,8})$/i.exec(location.hash);
+        return heading ? moduleByCode.get(parseInt(heading[1], 16) >>> 0) || null : null;
+    }
+    function printNote(root, text) {
+        root.appendChild(el('p', 'print-note', text));
+    }
+    function printSection(module, entries) {
+        var section = el('section');
+        section.appendChild(el('h2', null, withTranslation(module.name === null ? '(no name)' : module.name, module.translatedName) + ' \u2013 ' + hex(module.code)));
+        if (moduleSource(module))
+            section.appendChild(el('p', 'source', place(moduleSource(module), module.line)));
+        var t = el('table');
+        var head = t.createTHead().insertRow();
+        (language === null ? ['Code', 'Decimal', 'Symbol', 'Text', 'Line']
+                           : ['Code', 'Decimal', 'Symbol', 'Text', 'Text (' + language + ')', 'Line']).forEach(function (title) {
+            var th = el('th', null, title);
+            th.scope = 'col';
+            head.appendChild(th);
+        });
+        var tbody = null;
+        var current = -1;
+        entries.forEach(function (e) {
+            var sub = subs[entrySub[e]];
+            if (sub.index !== current) {
+                current = sub.index;
+                tbody = el('tbody');
                 var tr = tbody.insertRow();
                 var th = el('th', null, withTranslation(subTitle(sub), sub.translatedName) + ' \u2013 ' + hex(sub.key) + (sub.symbol !== null ? ' ' + sub.symbol : ''));
                 th.colSpan = COLUMNS;
                 th.scope = 'rowgroup';
                 tr.appendChild(th);
-                for (var e = sub.first; e < sub.first + sub.count; ++e) {
-                    var row = tbody.insertRow();
-                    var code = entryCode(e);
-                    var line = entryField(e, 3);
-                    var values = [hex(code), signed(code), entryField(e, 1), entryField(e, 2)];
-                    if (language !== null)
-                        values.push(entryField(e, 4));
-                    values.push(line > 0 ? String(line) : '');
-                    values.forEach(function (value) {
-                        row.insertCell().textContent = value === null ? '' : value;
-                    });
-                }
                 t.appendChild(tbody);
+            }
+            var row = tbody.insertRow();
+            var code = entryCode(e);
+            var line = entryField(e, 3);
+            var values = [hex(code), signed(code), entryField(e, 1), entryField(e, 2)];
+            if (language !== null)
+                values.push(entryField(e, 4));
+            values.push(line > 0 ? String(line) : '');
+            values.forEach(function (value) {
+                row.insertCell().textContent = value === null ? '' : value;
             });
-            section.appendChild(t);
-            fragment.appendChild(section);
         });
+        section.appendChild(t);
+        return section;
+    }
+    function renderPrint() {
+        var searched = rows !== fullRows;
+        var module = searched ? null : printedModule();
+        var key = searched ? 'search\u0001' + input.value : module ? 'module\u0001' + module.index : 'all';
+        if (printedFor === key)
+            return;
+        printedFor = key;
+        var root = document.getElementById('print');
+        root.textContent = '';
+        var fragment = document.createDocumentFragment();
+        fragment.appendChild(el('h1', null, document.title));
+        var entries = [];
+        if (searched) {
+            printNote(fragment, 'Codes found by \u201c' + input.value + '\u201d');
+            for (var r = 0; r < rows.length; ++r) {
+                if (rows[r] >= 0)
+                    entries.push(rows[r]);
+            }
+        } else if (module) {
+            for (var e = module.firstEntry; e < module.endEntry; ++e)
+                entries.push(e);
+        } else if (entryCount > PRINT_LIMIT) {
+            // Too many to print at once: what there is, and how to print it.
+            printNote(fragment, plural(entryCount, 'code', 'codes') + ' in ' + plural(modules.length, 'module', 'modules') +
+                      ', more than can be printed at once: search for what to print, or open a module by its link, and print again.');
+            var list = el('ul');
+            modules.forEach(function (module) {
+                list.appendChild(el('li', null, (module.name === null ? '(no name)' : module.name) + ' \u2013 ' + hex(module.code) +
+                                    ': ' + plural(module.endEntry - module.firstEntry, 'code', 'codes')));
+            });
+            fragment.appendChild(list);
+            root.appendChild(fragment);
+            return;
+        } else {
+            for (var all = 0; all < entryCount; ++all)
+                entries.push(all);
+        }
+        if (entries.length > PRINT_LIMIT) {
+            printNote(fragment, 'The first ' + plural(PRINT_LIMIT, 'code', 'codes') + ' of ' + entries.length.toLocaleString('en') +
+                      '; narrow the search to print the rest.');
+            entries.length = PRINT_LIMIT;
+        }
+        // By module, in the order shown.
+        var start = 0;
+        while (start < entries.length) {
+            var owner = subs[entrySub[entries[start]]].module;
+            load(owner);
+            var end = start;
+            while (end < entries.length && subs[entrySub[entries[end]]].module === owner)
+                ++end;
+            fragment.appendChild(printSection(owner, entries.slice(start, end)));
+            start = end;
+        }
         root.appendChild(fragment);
     }
 
