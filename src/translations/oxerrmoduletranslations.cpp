@@ -9,14 +9,14 @@
 
 OxErrModuleTranslations::OxErrModuleTranslations(const QLocale& locale) : m_locale(locale) {}
 
-QString OxErrModuleTranslations::translate(long code, const QString& source)
+QString OxErrModuleTranslations::translate(long code, const QString& source, const QString& role)
 {
     if (source.isEmpty())
         return QString();
     const Module* module = moduleOf(OxErrCode::moduleCode(OxErrCode::bits(code)));
     if (!module || !module->translator)
         return QString();
-    return module->translator->translate(module->context, source);
+    return module->translator->translate(module->context, source, role);
 }
 
 QString OxErrModuleTranslations::translationFile(long code)

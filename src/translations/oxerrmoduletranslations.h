@@ -20,9 +20,9 @@ public:
 
     const QLocale& locale() const { return m_locale; }
 
-    /// The translation of source, a text of the code's module; null where
-    /// there is none.
-    QString translate(long code, const QString& source);
+    /// The translation of source, a text of the code's module used in role
+    /// (OxErrTextRole); null where there is none.
+    QString translate(long code, const QString& source, const QString& role);
     /// The translation file loaded for the code's module; null when there is
     /// none.
     QString translationFile(long code);

@@ -86,7 +86,8 @@ const QList<OxErrRefusedTranslation>& OxErrTextFileTranslator::refusedFiles() co
     return m_refused;
 }
 
-QString OxErrTextFileTranslator::translate(const QString& context, const QString& source) const
+QString OxErrTextFileTranslator::translate(const QString& context, const QString& source,
+                                           const QString& role) const
 {
     if (m_layers.empty() || source.isEmpty())
         return QString();
@@ -94,9 +95,12 @@ QString OxErrTextFileTranslator::translate(const QString& context, const QString
     // writes them from a .ts file.
     const QByteArray contextBytes = context.toUtf8();
     const QByteArray sourceBytes = source.toUtf8();
+    const QByteArray roleBytes = role.toUtf8();
     for (const Layer& layer : m_layers) {
-        const QString text =
-            layer.translator->translate(contextBytes.constData(), sourceBytes.constData());
+        // With the role as its disambiguation; Qt tries the message without
+        // one next.
+        const QString text = layer.translator->translate(
+            contextBytes.constData(), sourceBytes.constData(), roleBytes.constData());
         if (!text.isEmpty())
             return text;
     }

@@ -52,9 +52,11 @@ public:
     QString filePath() const;
     /// The files that were found but are not used.
     const QList<OxErrRefusedTranslation>& refusedFiles() const;
-    /// The translation of source in context from the first layer that has
-    /// one; null where none has.
-    QString translate(const QString& context, const QString& source) const;
+    /// The translation of source in context, for its role (OxErrTextRole)
+    /// where the file tells roles apart, else without; from the first layer
+    /// that has one; null where none has.
+    QString translate(const QString& context, const QString& source,
+                      const QString& role = QString()) const;
 
 private:
     struct Layer

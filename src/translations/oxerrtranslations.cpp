@@ -1,6 +1,7 @@
 #include <oxerr/oxerrtranslations.h>
 
 #include "oxerrmoduletranslations.h"
+#include "oxerrtextrole.h"
 
 #include "model/oxerrnothrow.h"
 
@@ -20,12 +21,13 @@ public:
 
     // The database's text, translated where a translation exists. Running
     // out of memory drops what was read and answers the database's text.
-    template <typename Question> QString translated(long code, Question question)
+    template <typename Question>
+    QString translated(long code, const QString& role, Question question)
     {
         const QString source = question(database, code);
         if (source.isEmpty())
             return source;
-        const QString text = oxErrNoThrow([&] { return modules.translate(code, source); },
+        const QString text = oxErrNoThrow([&] { return modules.translate(code, source, role); },
                                           [&] {
                                               modules = OxErrModuleTranslations(modules.locale());
                                               return QString();
@@ -88,15 +90,18 @@ QLocale OxErrTranslations::locale() const
 
 QString OxErrTranslations::getModuleName(long code)
 {
-    return d->translated(code, [](OxErrDataBase& db, long c) { return db.getModuleName(c); });
+    return d->translated(code, OxErrTextRole::moduleName(),
+                         [](OxErrDataBase& db, long c) { return db.getModuleName(c); });
 }
 
 QString OxErrTranslations::getSubModuleName(long code)
 {
-    return d->translated(code, [](OxErrDataBase& db, long c) { return db.getSubModuleName(c); });
+    return d->translated(code, OxErrTextRole::subModuleName(),
+                         [](OxErrDataBase& db, long c) { return db.getSubModuleName(c); });
 }
 
 QString OxErrTranslations::getErrorText(long code)
 {
-    return d->translated(code, [](OxErrDataBase& db, long c) { return db.getErrorText(c); });
+    return d->translated(code, OxErrTextRole::errorText(),
+                         [](OxErrDataBase& db, long c) { return db.getErrorText(c); });
 }

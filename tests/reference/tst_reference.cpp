@@ -3,6 +3,7 @@
 #include "csvrecord.h"
 #include "oxerrtestprocess.h"
 #include "oxerrtestsanitizers.h"
+#include "oxerrtextrole.h"
 #include "referencepage.h"
 #include "scriptjson.h"
 
@@ -508,8 +509,12 @@ void TestReference::translatedData()
     sub.errorCodes.insert(1, ready);
     sub.errorCodes.insert(2, hot);
     module.record.subModules.insert(0x400, sub);
-    module.translations.insert("Axis control", "Achssteuerung");
-    module.translations.insert("Drive not ready", "Antrieb nicht bereit");
+    module.translations.insert(
+        OxErrTool::PageModule::translationKey(OxErrTextRole::moduleName(), "Axis control"),
+        "Achssteuerung");
+    module.translations.insert(
+        OxErrTool::PageModule::translationKey(OxErrTextRole::errorText(), "Drive not ready"),
+        "Antrieb nicht bereit");
 
     const OxErrTool::PageData plain = OxErrTool::pageData({module});
     QCOMPARE(plain.outline, QByteArray("[null,[[3145728,\"Axis control\",null,null,0,"

@@ -8,6 +8,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
@@ -224,6 +227,81 @@ private slots:
         QCOMPARE(run.err, err);
         QCOMPARE(run.out, out);
         QCOMPARE(run.status, status);
+    }
+
+    // A text used both as a module's name and as error texts is one message
+    // per role, told apart by the role as Linguist's disambiguation, so that
+    // German can say each in its own word; the identical error texts stay one
+    // message. A translation file of one message for the text still answers
+    // both.
+    void textOfTwoRoles()
+    {
+        QTemporaryDir work;
+        const QDir dir(work.path());
+        QVERIFY(writeBytes(dir.filePath(QStringLiteral("timeout_errors.h")),
+                           "//**ModuleCode:0x600000\n//**ModuleName:Timeout\n"
+                           "//**TextFile:timeout_errors\n//**TextContext:timeout\n"
+                           "//**ErrBeginSubModules\n//**Name:Watchdog\n"
+                           "#define TO_SUB_WATCHDOG 0x400\n//**ErrEndSubModules\n"
+                           "//**ErrBeginErrorCodes:TO_SUB_WATCHDOG\n"
+                           "//**Text:Timeout\n#define TO_ERR_TIMEOUT 0x1\n"
+                           "//**Text:Timeout\n#define TO_ERR_TIMEOUT_AGAIN 0x2\n"
+                           "//**ErrEndErrorCodes\n"));
+        QVERIFY(dir.mkpath(QStringLiteral("base")));
+        QVERIFY(compileHeader(dir.filePath(QStringLiteral("timeout_errors.h")),
+                              dir.filePath(QStringLiteral("base"))));
+        const QString tsPath = dir.filePath(QStringLiteral("ts/timeout_errors_de.ts"));
+        const QString qmPath = dir.filePath(QStringLiteral("base/timeout_errors_de.qm"));
+        const auto lookupTexts = [&] {
+            const Run run = runTool(work.path(), {"lookup", "--base", "base", "--language", "de",
+                                                  "--json", "0x600401"});
+            const QJsonObject translation = QJsonDocument::fromJson(run.out.toUtf8())
+                                                .array()
+                                                .first()
+                                                .toObject()
+                                                .value(QStringLiteral("translation"))
+                                                .toObject();
+            return QStringList{translation.value(QStringLiteral("moduleName")).toString(),
+                               translation.value(QStringLiteral("errorText")).toString()};
+        };
+
+        // A file of one message for the text, as one written before: it
+        // answers both uses.
+        QVERIFY(dir.mkpath(QStringLiteral("ts")));
+        QVERIFY(writeBytes(tsPath, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                                   "<TS version=\"2.1\" language=\"de\">\n<context>\n"
+                                   "<name>timeout</name>\n<message>\n<source>Timeout</source>\n"
+                                   "<extracomment>module 0x00600000\nerror 0x00600401 "
+                                   "TO_ERR_TIMEOUT\nerror 0x00600402 TO_ERR_TIMEOUT_AGAIN"
+                                   "</extracomment>\n"
+                                   "<translation>Zeitlimit</translation>\n</message>\n"
+                                   "</context>\n</TS>\n"));
+        QVERIFY(release(work.path(), tsPath, qmPath));
+        QCOMPARE(lookupTexts(), QStringList({"Zeitlimit", "Zeitlimit"}));
+
+        // Brought up to the header: a message per role; the module's name
+        // offers the old translation, unfinished.
+        const Run update =
+            runTool(work.path(), {"ts", "--language", "de", "-o", "ts", "timeout_errors.h"});
+        QCOMPARE(update.status, 0);
+        QByteArray ts = readBytes(tsPath);
+        QCOMPARE(ts.count("<source>Timeout</source>"), 2);
+        QCOMPARE(ts.count("<comment>module name</comment>"), 1);
+        QCOMPARE(ts.count("<comment>error text</comment>"), 1);
+        QCOMPARE(ts.count("<translation type=\"unfinished\">Zeitlimit</translation>"), 1);
+
+        // Translated in two words, each use answers with its own.
+        ts.replace("<translation type=\"unfinished\">Zeitlimit</translation>",
+                   "<translation>Zeitüberwachung</translation>");
+        const int errorText = ts.indexOf("<comment>error text</comment>");
+        QVERIFY(errorText > 0);
+        const int empty = ts.indexOf("<translation type=\"unfinished\"></translation>", errorText);
+        QVERIFY(empty > 0);
+        ts.replace(empty, int(qstrlen("<translation type=\"unfinished\"></translation>")),
+                   "<translation>Zeitüberschreitung</translation>");
+        QVERIFY(writeBytes(tsPath, ts));
+        QVERIFY(release(work.path(), tsPath, qmPath));
+        QCOMPARE(lookupTexts(), QStringList({"Zeitüberwachung", "Zeitüberschreitung"}));
     }
 
     // The commands a technician reads texts with take --language as lookup

@@ -14,6 +14,7 @@
 #include "output.h"
 
 #include "oxerrmoduletranslations.h"
+#include "oxerrtextrole.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -92,9 +93,12 @@ void translate(OxErrModuleTranslations& translations, const QString& language, C
         }
     }
     answer.translationFile = translations.translationFile(value);
-    answer.translatedModuleName = translations.translate(value, answer.moduleName);
-    answer.translatedSubModuleName = translations.translate(value, answer.subModuleName);
-    answer.translatedErrorText = translations.translate(value, answer.errorText);
+    answer.translatedModuleName =
+        translations.translate(value, answer.moduleName, OxErrTextRole::moduleName());
+    answer.translatedSubModuleName =
+        translations.translate(value, answer.subModuleName, OxErrTextRole::subModuleName());
+    answer.translatedErrorText =
+        translations.translate(value, answer.errorText, OxErrTextRole::errorText());
 }
 
 const QStringList Formats{Format::Listing, Format::Text, Format::Json};

@@ -6,6 +6,7 @@
 #include "languageoption.h"
 #include "locations.h"
 #include "oxerrmoduletranslations.h"
+#include "oxerrtextrole.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "model/oxerrcodelayout.h"
@@ -87,7 +88,8 @@ public:
         QString text = m_database.getErrorText(value);
         if (m_translations && !text.isNull()) {
             reportRefusals(value);
-            const QString translated = m_translations->translate(value, text);
+            const QString translated =
+                m_translations->translate(value, text, OxErrTextRole::errorText());
             if (!translated.isNull())
                 text = translated;
         }

@@ -8,6 +8,7 @@
 #include "referencesources.h"
 
 #include "oxerrtextfiletranslator.h"
+#include "oxerrtextrole.h"
 
 #include "utility/oxerrfilereplacement.h"
 
@@ -46,18 +47,19 @@ bool translate(PageModule& module, const QLocale& locale, Console& console, bool
     }
     if (!loaded)
         return false;
-    const auto add = [&](const QString& source) {
-        if (source.isEmpty() || module.translations.contains(source))
+    const auto add = [&](const QString& role, const QString& source) {
+        const QString key = PageModule::translationKey(role, source);
+        if (source.isEmpty() || module.translations.contains(key))
             return;
-        const QString translation = translator.translate(record.textContext, source);
+        const QString translation = translator.translate(record.textContext, source, role);
         if (!translation.isNull())
-            module.translations.insert(source, translation);
+            module.translations.insert(key, translation);
     };
-    add(record.moduleName);
+    add(OxErrTextRole::moduleName(), record.moduleName);
     for (const OxErrSubModule& sub : record.subModules) {
-        add(sub.name);
+        add(OxErrTextRole::subModuleName(), sub.name);
         for (const OxErrSymbolText& entry : sub.errorCodes)
-            add(entry.text);
+            add(OxErrTextRole::errorText(), entry.text);
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "referencesources.h"
 
 #include "oxerrmoduletranslations.h"
+#include "oxerrtextrole.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -75,7 +76,8 @@ Status run(const Invocation& invocation, Console& console)
         for (CodeRow row : codeRows(module.record)) {
             if (translations) {
                 const long value = OxErrCode::toLong(row.code);
-                row.translation = translations->translate(value, row.text);
+                row.translation =
+                    translations->translate(value, row.text, OxErrTextRole::errorText());
                 reportRefusals(*translations, value, refusalsTold, console);
             }
             // A word may be in the text or in its translation.

@@ -1,5 +1,7 @@
 #include "referencepage.h"
 
+#include "oxerrtextrole.h"
+
 #include "codepattern.h"
 #include "scriptjson.h"
 
@@ -66,8 +68,10 @@ PageData pageData(const QList<PageModule>& modules, const QString& language)
     outline.beginArray();
     for (const PageModule& module : modules) {
         // The translation of a text, null where there is none.
-        const auto translation = [&module](const QString& text) {
-            return text.isNull() ? QString() : module.translations.value(text);
+        const auto translation = [&module](const QString& role, const QString& text) {
+            return text.isNull()
+                       ? QString()
+                       : module.translations.value(PageModule::translationKey(role, text));
         };
         const OxErrModule& record = module.record;
         outline.beginArray();
@@ -88,7 +92,7 @@ PageData pageData(const QList<PageModule>& modules, const QString& language)
             outline.number(module.defineLines.value(sub->symbol));
             outline.number(sub->errorCodes.size());
             if (translated)
-                outline.text(translation(sub->name));
+                outline.text(translation(OxErrTextRole::subModuleName(), sub->name));
             outline.endArray();
             entries.beginArray();
             for (auto entry = sub->errorCodes.constBegin(); entry != sub->errorCodes.constEnd();
@@ -98,14 +102,14 @@ PageData pageData(const QList<PageModule>& modules, const QString& language)
                 entries.text(entry->text);
                 entries.number(module.defineLines.value(entry->symbol));
                 if (translated)
-                    entries.text(translation(entry->text));
+                    entries.text(translation(OxErrTextRole::errorText(), entry->text));
             }
             entries.endArray();
         }
         entries.endArray();
         outline.endArray();
         if (translated)
-            outline.text(translation(record.moduleName));
+            outline.text(translation(OxErrTextRole::moduleName(), record.moduleName));
         outline.endArray();
         data.entries.append(entries.take());
     }

@@ -21,8 +21,15 @@ struct PageModule
     /// Symbol to the line of its define, where it comes from a header.
     QHash<QString, int> defineLines;
     /// The translations of the module's name, sub-module names and texts
-    /// into the page's language: source text to translation.
+    /// into the page's language, by translationKey.
     QHash<QString, QString> translations;
+
+    /// The key of a text in translations: its role (OxErrTextRole), as a
+    /// translation file may tell the uses of one text apart, and the text.
+    static QString translationKey(const QString& role, const QString& text)
+    {
+        return role + QLatin1Char('\x01') + text;
+    }
 };
 
 /// The catalogue as the page's script reads it, as compact JSON that can

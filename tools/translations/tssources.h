@@ -19,19 +19,28 @@ namespace OxErrTool {
 struct TsSource
 {
     QString text;
+    /// Where the text is used (OxErrTextRole).
+    QString role;
+    /// The role where the context uses the text in more than one: the
+    /// message's disambiguation. Empty otherwise.
+    QString comment;
     QStringList uses;
     QStringList identities;
     QList<TsLocation> locations;
 };
 
 /// The contexts of one TextFile, in the order the catalogues name them, with
-/// their sources in catalogue order, equal texts as one source.
+/// their sources in catalogue order, equal texts of one role as one source.
 struct TsSourceFile
 {
     struct Context
     {
         QString name;
         QList<TsSource> sources;
+        /// Where each source is, by role and text; and the sources of each
+        /// text, to tell its roles apart.
+        QHash<QString, int> byRoleAndText;
+        QHash<QString, QList<int>> byText;
     };
     QList<Context> contexts;
 };
@@ -64,11 +73,13 @@ public:
     const QMap<QString, TsSourceFile>& files() const { return m_files; }
 
 private:
-    void addText(const QString& textFile, const QString& context, const QString& text,
-                 const QString& use, const QString& identity, const TsLocation& location,
-                 QStringList& refused);
+    void addText(const QString& textFile, const QString& context, const QString& role,
+                 const QString& text, const QString& use, const QString& identity,
+                 const TsLocation& location, QStringList& refused);
 
     QMap<QString, TsSourceFile> m_files;
+    // TextFile and context to the context's place in its file.
+    QHash<QString, int> m_contexts;
 };
 
 } // namespace OxErrTool

@@ -68,15 +68,19 @@ QList<TsMessage> updateContext(const QList<TsMessage>& old, const QList<TsSource
                                bool noObsolete, TsCounts& counts)
 {
     std::vector<bool> claimed(size_t(old.size()), false);
+    // A message is its source and its disambiguation, as Qt Linguist keys it.
+    const auto keyOf = [](const QString& source, const QString& comment) {
+        return source + QLatin1Char('\x01') + comment;
+    };
     QHash<QString, int> bySource;
     for (int i = old.size() - 1; i >= 0; --i)
-        bySource.insert(old.at(i).source, i);
+        bySource.insert(keyOf(old.at(i).source, old.at(i).comment), i);
 
     // First every source that has its own message, so that a changed text
     // never takes the message of a text that is still there.
     std::vector<int> match(size_t(sources.size()), -1);
     for (int s = 0; s < sources.size(); ++s) {
-        const auto it = bySource.constFind(sources.at(s).text);
+        const auto it = bySource.constFind(keyOf(sources.at(s).text, sources.at(s).comment));
         if (it != bySource.constEnd() && !claimed[size_t(it.value())]) {
             match[size_t(s)] = it.value();
             claimed[size_t(it.value())] = true;
@@ -96,14 +100,17 @@ QList<TsMessage> updateContext(const QList<TsMessage>& old, const QList<TsSource
                 message.type = TsMessage::Unfinished;
         } else {
             message.source = source.text;
+            message.comment = source.comment;
             message.type = TsMessage::Unfinished;
             const int previous = identities.firstUnclaimed(source.identities, claimed);
             if (previous >= 0) {
                 claimed[size_t(previous)] = true;
                 const TsMessage& before = old.at(previous);
-                message.oldSource = before.source;
+                // The same text, now told apart by its role, has no old
+                // source of its own.
+                if (before.source != source.text)
+                    message.oldSource = before.source;
                 message.translation = before.translation;
-                message.comment = before.comment;
                 message.translatorComment = before.translatorComment;
             } else {
                 ++counts.added;
