@@ -91,6 +91,39 @@ void checkCsv(const QStringList& fields)
     }
 }
 
+// Qt's reader takes a U+FEFF that opens a string for a byte order mark and,
+// on some of its paths (QString::fromUtf8), drops it. The writers write the
+// character, as QJsonDocument itself does, and other readers keep it; so the
+// strings read back are compared without it.
+QString withoutOpeningBom(const QString& text)
+{
+    return text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+}
+
+bool readsBack(const QString& read, const QString& written)
+{
+    return withoutOpeningBom(read) == withoutOpeningBom(written);
+}
+
+QJsonValue withoutOpeningBoms(const QJsonValue& value)
+{
+    if (value.isString())
+        return withoutOpeningBom(value.toString());
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& element : value.toArray())
+            array.append(withoutOpeningBoms(element));
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = withoutOpeningBoms(it.value());
+        return object;
+    }
+    return value;
+}
+
 QJsonDocument parsed(const QByteArray& json)
 {
     QJsonParseError error;
@@ -106,7 +139,7 @@ void checkJsonString(const QString& text)
 {
     const QJsonDocument document = parsed('[' + jsonString(text).toUtf8() + ']');
     OXERR_FUZZ_CHECK(document.isArray() && document.array().size() == 1);
-    OXERR_FUZZ_CHECK(document.array().at(0).toString() == text);
+    OXERR_FUZZ_CHECK(readsBack(document.array().at(0).toString(), text));
 }
 
 // The same document streamed and built as Qt's: each string on its own, in
@@ -152,7 +185,8 @@ void checkJsonStream(const QStringList& strings)
         json.endArray();
     }
     const QJsonDocument document = parsed(streamed);
-    OXERR_FUZZ_CHECK(document.isArray() && document.array() == built);
+    OXERR_FUZZ_CHECK(document.isArray());
+    OXERR_FUZZ_CHECK(withoutOpeningBoms(document.array()) == withoutOpeningBoms(built));
     OXERR_FUZZ_CHECK(streamed == QJsonDocument(built).toJson(QJsonDocument::Indented));
 }
 
@@ -190,13 +224,16 @@ void checkFindings(const QStringList& strings)
     OXERR_FUZZ_CHECK(findings.isArray() && findings.array().size() == shown.size());
     for (int i = 0; i < shown.size(); ++i) {
         const QJsonObject finding = findings.array().at(i).toObject();
-        OXERR_FUZZ_CHECK(finding.value(QStringLiteral("file")).toString() == file);
-        OXERR_FUZZ_CHECK(finding.value(QStringLiteral("message")).toString() == shown.at(i).text);
-        OXERR_FUZZ_CHECK(finding.value(QStringLiteral("kind")).toString() == shown.at(i).kind);
+        OXERR_FUZZ_CHECK(readsBack(finding.value(QStringLiteral("file")).toString(), file));
+        OXERR_FUZZ_CHECK(
+            readsBack(finding.value(QStringLiteral("message")).toString(), shown.at(i).text));
+        OXERR_FUZZ_CHECK(
+            readsBack(finding.value(QStringLiteral("kind")).toString(), shown.at(i).kind));
         const QJsonObject fix = finding.value(QStringLiteral("fix")).toObject();
-        OXERR_FUZZ_CHECK(fix.value(QStringLiteral("advice")).toString() == shown.at(i).fix.advice);
-        OXERR_FUZZ_CHECK(fix.value(QStringLiteral("replacement")).toString() ==
-                         shown.at(i).fix.replacement);
+        OXERR_FUZZ_CHECK(
+            readsBack(fix.value(QStringLiteral("advice")).toString(), shown.at(i).fix.advice));
+        OXERR_FUZZ_CHECK(readsBack(fix.value(QStringLiteral("replacement")).toString(),
+                                   shown.at(i).fix.replacement));
     }
 
     QByteArray sarif;
@@ -213,22 +250,24 @@ void checkFindings(const QStringList& strings)
     for (int i = 0; i < shown.size(); ++i) {
         const Diagnostic& d = shown.at(i);
         const QJsonObject result = results.at(i).toObject();
-        OXERR_FUZZ_CHECK(result.value(QStringLiteral("ruleId")).toString() ==
-                         (d.kind.isEmpty() ? QStringLiteral("io") : d.kind));
-        OXERR_FUZZ_CHECK(result.value(QStringLiteral("message"))
-                             .toObject()
-                             .value(QStringLiteral("text"))
-                             .toString() == findingText(d, options));
+        OXERR_FUZZ_CHECK(readsBack(result.value(QStringLiteral("ruleId")).toString(),
+                                   d.kind.isEmpty() ? QStringLiteral("io") : d.kind));
+        OXERR_FUZZ_CHECK(readsBack(result.value(QStringLiteral("message"))
+                                       .toObject()
+                                       .value(QStringLiteral("text"))
+                                       .toString(),
+                                   findingText(d, options)));
         const QJsonObject location = result.value(QStringLiteral("locations"))
                                          .toArray()
                                          .at(0)
                                          .toObject()
                                          .value(QStringLiteral("physicalLocation"))
                                          .toObject();
-        OXERR_FUZZ_CHECK(location.value(QStringLiteral("artifactLocation"))
-                             .toObject()
-                             .value(QStringLiteral("uri"))
-                             .toString() == file);
+        OXERR_FUZZ_CHECK(readsBack(location.value(QStringLiteral("artifactLocation"))
+                                       .toObject()
+                                       .value(QStringLiteral("uri"))
+                                       .toString(),
+                                   file));
     }
 }
 
