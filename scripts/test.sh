@@ -16,9 +16,10 @@
 #             their sections
 #   sanitize  AddressSanitizer + UndefinedBehaviorSanitizer; the whole suite
 #   fuzz      the libFuzzer targets (clang, ASan + UBSan), each run for a
-#             bounded time on a copy of its committed corpus; a crash, a
-#             sanitizer report, a hang (10 s), a single allocation of more
-#             than 64 MiB or more than 2 GiB in use fails the step
+#             bounded time (35 s: about six minutes for the ten) on a copy of
+#             its committed corpus; a crash, a sanitizer report, a hang
+#             (10 s), a single allocation of more than 64 MiB or more than
+#             2 GiB in use fails the step
 #   tsan      ThreadSanitizer; the tests that use the library from threads
 #   valgrind  memcheck over the test programs of the normal build
 #   i386      32-bit x86 (long is 32 bits) against Debian's i386 Qt 5,
@@ -31,13 +32,16 @@
 # Every step runs, also after one has failed; the last line names each step
 # with its result and time, and the total (exit status 1 if any failed).
 # Environment: OXERR_STEPS (default: all of the above, in this order),
-# OXERR_FUZZ_SECONDS (default 60, per fuzz target) and OXERR_BUILD_ROOT (the
+# OXERR_FUZZ_SECONDS (default 35, per fuzz target) and OXERR_BUILD_ROOT (the
 # folder of the build trees, default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 steps=${OXERR_STEPS:-"format normal anyday packages sanitize fuzz tsan valgrind i386 windows"}
-fuzz_seconds=${OXERR_FUZZ_SECONDS:-60}
+# Per fuzz target: the ten together fuzz for about six minutes, which keeps the
+# whole run well inside CI's time on two cores; their corpora start each run
+# from the coverage of long ones.
+fuzz_seconds=${OXERR_FUZZ_SECONDS:-35}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
 
@@ -215,6 +219,8 @@ step_sanitize() {
 step_fuzz() {
     local dir=$build/ci-fuzz
     echo "== build $dir"
+    # Without the program: the fuzz build makes the tool's libraries that its
+    # targets link.
     CC=clang CXX=clang++ configure "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DOXERR_BUILD_FUZZERS=ON -DOXERR_SANITIZE=ON -DBUILD_TESTING=OFF -DOXERR_BUILD_TOOLS=OFF
     cmake --build "$dir" -j"$jobs"

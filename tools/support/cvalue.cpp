@@ -13,10 +13,12 @@ public:
         skipBlanks();
         if (m_depth > 8)
             return false;
+        // A sign nests as a parenthesis does: a value of a million minus
+        // signs must not cost a million calls on the stack.
         if (peek() == QLatin1Char('-')) {
             ++m_pos;
             negative = true;
-            return expression(value, decimal, negative);
+            return nested(value, decimal, negative);
         }
         if (peek() == QLatin1Char('(')) {
             const int open = m_pos++;
