@@ -150,6 +150,18 @@ bool release(const QString& workDir, const QString& ts, const QString& qm)
                .status == 0;
 }
 
+// "base" in work, holding the example axis module and its German translation
+// file; null when it cannot be made.
+QString installGermanAxis(const QTemporaryDir& work)
+{
+    const QString base = QDir(work.path()).filePath(QStringLiteral("base"));
+    if (!QDir().mkpath(base) ||
+        !compileHeader(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), base) ||
+        !releaseFixture(QStringLiteral("axis_de.ts"), base, QStringLiteral("axis_errors_de.qm")))
+        return QString();
+    return base;
+}
+
 } // namespace
 
 class ToolTranslationsTest : public QObject
@@ -218,11 +230,8 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QTemporaryDir work;
-        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("base")));
-        const QString base = QDir(work.path()).filePath(QStringLiteral("base"));
-        QVERIFY(compileHeader(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), base));
-        QVERIFY(releaseFixture(QStringLiteral("axis_de.ts"), base,
-                               QStringLiteral("axis_errors_de.qm")));
+        const QString base = installGermanAxis(work);
+        QVERIFY(!base.isNull());
         const Run run = runTool(work.path(), arguments);
         QCOMPARE(run.err, err);
         QCOMPARE(run.out, out);
@@ -358,11 +367,8 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QTemporaryDir work;
-        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("base")));
-        const QString base = QDir(work.path()).filePath(QStringLiteral("base"));
-        QVERIFY(compileHeader(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), base));
-        QVERIFY(releaseFixture(QStringLiteral("axis_de.ts"), base,
-                               QStringLiteral("axis_errors_de.qm")));
+        const QString base = installGermanAxis(work);
+        QVERIFY(!base.isNull());
         QProcessEnvironment environment = OxErrTest::programEnvironment(
             {QStringLiteral("OXHMI_LOCATION_BASE=") + base, QStringLiteral("LANG=") + lang});
         environment.remove(QStringLiteral("LC_ALL"));
@@ -394,12 +400,9 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, untranslated);
         QTemporaryDir work;
-        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("base")));
-        const QString base = QDir(work.path()).filePath(QStringLiteral("base"));
-        QVERIFY(compileHeader(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), base));
+        const QString base = installGermanAxis(work);
+        QVERIFY(!base.isNull());
         const QString qm = QDir(base).filePath(QStringLiteral("axis_errors_de.qm"));
-        QVERIFY(releaseFixture(QStringLiteral("axis_de.ts"), base,
-                               QStringLiteral("axis_errors_de.qm")));
         QFile file(qm);
         QVERIFY(file.open(QIODevice::ReadWrite));
         // The first hash's message offset, at byte 32, far outside.
@@ -423,11 +426,8 @@ private slots:
     void lookupJson()
     {
         QTemporaryDir work;
-        QVERIFY(QDir(work.path()).mkpath(QStringLiteral("base")));
-        const QString base = QDir(work.path()).filePath(QStringLiteral("base"));
-        QVERIFY(compileHeader(QStringLiteral(OXERR_EXAMPLES_DIR "/axis_errors.h"), base));
-        QVERIFY(releaseFixture(QStringLiteral("axis_de.ts"), base,
-                               QStringLiteral("axis_errors_de.qm")));
+        const QString base = installGermanAxis(work);
+        QVERIFY(!base.isNull());
         const Run run = runTool(work.path(), {QStringLiteral("lookup"), QStringLiteral("--json"),
                                               QStringLiteral("--language"), QStringLiteral("de"),
                                               QStringLiteral("0x300402")});

@@ -5,8 +5,8 @@
 #include "console.h"
 #include "languageoption.h"
 #include "locations.h"
-#include "oxerrmoduletranslations.h"
 #include "oxerrtextrole.h"
+#include "shownlanguage.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "model/oxerrcodelayout.h"
@@ -17,13 +17,11 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QFile>
 #include <QtCore/QHash>
-#include <QtCore/QSet>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -36,7 +34,6 @@ namespace OxErrTool {
 namespace {
 
 const QString DecimalOption = QStringLiteral("decimal");
-const QString LanguageOption = QStringLiteral("language");
 // Answers remembered; a log repeats its codes. Forgotten when full, so that
 // an endless log of ever new codes keeps the memory bounded.
 constexpr int RememberedAnswers = 4096;
@@ -67,10 +64,7 @@ class Annotations
 public:
     /// Texts in translations' language where it has them; none: the
     /// catalogue's.
-    explicit Annotations(std::unique_ptr<OxErrModuleTranslations> translations)
-        : m_translations(std::move(translations))
-    {
-    }
+    explicit Annotations(OxErrModuleTranslations* translations) : m_translations(translations) {}
 
     QString operator()(quint32 code)
     {
@@ -87,7 +81,6 @@ public:
         const QString symbol = m_database.getErrorSymbol(value);
         QString text = m_database.getErrorText(value);
         if (m_translations && !text.isNull()) {
-            reportRefusals(value);
             const QString translated =
                 m_translations->translate(value, text, OxErrTextRole::errorText());
             if (!translated.isNull())
@@ -101,9 +94,6 @@ public:
         m_answers.insert(code, annotation);
         return annotation;
     }
-
-    /// The refused translation files not yet handed out.
-    QList<OxErrRefusedTranslation> takeRefusals() { return std::exchange(m_refusals, {}); }
 
 private:
     // Whether the module has a catalogue in "base" or "appl", looked for once
@@ -122,23 +112,7 @@ private:
         return found;
     }
 
-    // A translation file that is refused is told once.
-    void reportRefusals(long code)
-    {
-        const OxErrTextFileTranslator* translator = m_translations->translator(code);
-        if (!translator)
-            return;
-        for (const OxErrRefusedTranslation& refused : translator->refusedFiles()) {
-            if (!m_refusalsTold.contains(refused.file)) {
-                m_refusalsTold.insert(refused.file);
-                m_refusals.append(refused);
-            }
-        }
-    }
-
-    std::unique_ptr<OxErrModuleTranslations> m_translations;
-    QSet<QString> m_refusalsTold;
-    QList<OxErrRefusedTranslation> m_refusals;
+    OxErrModuleTranslations* m_translations;
     OxErrDataBase m_database;
     QHash<quint32, QString> m_answers;
     const OxErrFileLocations m_locations;
@@ -204,20 +178,16 @@ Status run(const Invocation& invocation, Console& console)
         console.message(QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
         return InputError;
     }
-    QString language = invocation.options.value(LanguageOption);
     std::unique_ptr<OxErrModuleTranslations> translations;
-    if (!language.isNull()) {
-        QLocale locale;
-        QString problem;
-        if (!shownLanguageLocale(language, locale, problem))
-            return console.usageError(QStringLiteral("annotate"), problem);
-        translations = std::make_unique<OxErrModuleTranslations>(locale);
-    }
-    Annotations annotations(std::move(translations));
+    if (!askedTranslations(invocation.options, QStringLiteral("annotate"), console, translations))
+        return UsageError;
+    Annotations annotations(translations.get());
+    RefusedTranslationTeller refusals;
     const auto lookup = [&](quint32 code) {
         const QString annotation = annotations(code);
-        for (const OxErrRefusedTranslation& refused : annotations.takeRefusals())
-            reportRefusedTranslation(console, refused.file, refused.reason);
+        // Only a code of an installed module has a translation file to tell.
+        if (translations && !annotation.isEmpty())
+            refusals.tell(*translations, OxErrCode::toLong(code), console);
         return annotation;
     };
     const bool decimal = invocation.options.isSet(DecimalOption);

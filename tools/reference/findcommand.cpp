@@ -13,8 +13,8 @@
 #include "output.h"
 #include "referencesources.h"
 
-#include "oxerrmoduletranslations.h"
 #include "oxerrtextrole.h"
+#include "shownlanguage.h"
 
 #include "model/oxerrcodelayout.h"
 
@@ -27,23 +27,6 @@ namespace OxErrTool {
 namespace {
 
 const QStringList Formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
-
-const QString LanguageOption = QStringLiteral("language");
-
-// A translation file that is refused is told once.
-void reportRefusals(OxErrModuleTranslations& translations, long code, QSet<QString>& told,
-                    Console& console)
-{
-    const OxErrTextFileTranslator* translator = translations.translator(code);
-    if (!translator)
-        return;
-    for (const OxErrRefusedTranslation& refused : translator->refusedFiles()) {
-        if (!told.contains(refused.file)) {
-            told.insert(refused.file);
-            reportRefusedTranslation(console, refused.file, refused.reason);
-        }
-    }
-}
 
 Status run(const Invocation& invocation, Console& console)
 {
@@ -62,23 +45,18 @@ Status run(const Invocation& invocation, Console& console)
         if (parseCode(argument, code, notACode))
             codes.insert(code);
     }
-    QString language = invocation.options.value(LanguageOption);
     std::unique_ptr<OxErrModuleTranslations> translations;
-    if (!language.isNull()) {
-        QLocale locale;
-        if (!shownLanguageLocale(language, locale, problem))
-            return console.usageError(QStringLiteral("find"), problem);
-        translations = std::make_unique<OxErrModuleTranslations>(locale);
-    }
+    if (!askedTranslations(invocation.options, QStringLiteral("find"), console, translations))
+        return UsageError;
     QList<CodeRow> found;
-    QSet<QString> refusalsTold;
+    RefusedTranslationTeller refusals;
     for (const PageModule& module : installedModules()) {
         for (CodeRow row : codeRows(module.record)) {
             if (translations) {
                 const long value = OxErrCode::toLong(row.code);
                 row.translation =
                     translations->translate(value, row.text, OxErrTextRole::errorText());
-                reportRefusals(*translations, value, refusalsTold, console);
+                refusals.tell(*translations, value, console);
             }
             // A word may be in the text or in its translation.
             if (codes.contains(row.code) || pattern.matches(row.symbol, row.text) ||
