@@ -722,6 +722,10 @@ void TestReference::csvForSpreadsheets()
 {
     QFETCH(QString, locale);
     QFETCH(QByteArray, header);
+#ifdef Q_OS_WIN
+    // Windows' own regional settings make the locale there, not LC_ALL.
+    QSKIP("the user's locale comes from the environment on Unix only");
+#endif
     const QStringList environment{QStringLiteral("OXHMI_LOCATION_BASE=") + m_base,
                                   QStringLiteral("LC_ALL=") + locale};
     const Run run =

@@ -101,7 +101,10 @@ QString shownSourcePath(const QString& file, const QString& root)
 {
     if (file.isEmpty() || file == QLatin1String("<stdin>"))
         return file;
-    const QString relative = QDir(root).relativeFilePath(QFileInfo(file).absoluteFilePath());
+    // Both made absolute alike (on Windows the same drive for a path
+    // without one).
+    const QString relative = QDir(QFileInfo(root).absoluteFilePath())
+                                 .relativeFilePath(QFileInfo(file).absoluteFilePath());
     if (relative == QLatin1String("..") || relative.startsWith(QLatin1String("../")) ||
         QDir::isAbsolutePath(relative))
         return file;
