@@ -65,9 +65,3 @@ QStringList oxErrTranslationFiles(const QLocale& locale, const QString& textFile
     }
     return files;
 }
-
-QString oxErrFindTranslationFile(const QLocale& locale, const QString& textFile,
-                                 const QString& directory)
-{
-    return oxErrTranslationFiles(locale, textFile, directory).value(0);
-}

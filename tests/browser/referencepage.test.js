@@ -352,6 +352,11 @@ async function main() {
             const found = await printed(large);
             assert.ok(found.includes('LARGE_ERR_3_999'), 'the search result is not printed');
             assert.ok(!found.includes('LARGE_ERR_4_'), 'more than the search result is printed');
+            // A result beyond the limit prints its first codes and says so.
+            await search(large, 'LARGE_ERR_*');
+            const most = await printed(large);
+            assert.match(most, /The first 20,000 codes of 21,000; narrow the search to print the rest\./);
+            assert.ok(most.includes('LARGE_ERR_20_1000') && !most.includes('LARGE_ERR_21_'), 'not the first 20,000');
             await large.close();
         });
 

@@ -5,8 +5,10 @@
 // the bytes (which the sanitizer build checks).
 
 #include "oxerrqmcheck.h"
+#include "oxerrtextfiletranslator.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTranslator>
 #include <QtCore/QtEndian>
 #include <QtTest/QtTest>
@@ -116,6 +118,8 @@ private slots:
     void soundContextTableAnswers();
     void translationOfANullLengthIsSound();
     void mutationsAreRefusedOrReadSafely();
+    void loaderSaysWhyItRefuses_data();
+    void loaderSaysWhyItRefuses();
 };
 
 void TestQmCheck::lreleaseOutputIsSound_data()
@@ -324,6 +328,47 @@ void TestQmCheck::mutationsAreRefusedOrReadSafely()
     for (const auto& lookup : Lookups)
         QCOMPARE(translator.translate(lookup.context, lookup.source),
                  QString::fromUtf8(lookup.translation));
+}
+
+void TestQmCheck::loaderSaysWhyItRefuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("reason");
+    QmFile file = QmFile::parse(bytesOf(QStringLiteral("axis_de.qm")));
+    QTest::newRow("damaged") << file.bytes().left(10) << qint64(0)
+                             << QStringLiteral("it has no .qm signature");
+    // Sound blocks, but a plural rule of an unknown operator: Qt's reader.
+    file.block(0x88) = QByteArray("\x80\x01", 2);
+    QTest::newRow("plural rules") << file.bytes() << qint64(0)
+                                  << QStringLiteral("Qt's reader refuses its plural rules");
+    // Sparse: its size alone refuses it.
+    QTest::newRow("too large") << QByteArray() << (qint64(64) << 20) + 1
+                               << QStringLiteral("it has 67108865 bytes, more than the 67108864 "
+                                                 "a translation file may have");
+}
+
+// The loader refuses what it cannot answer from and says why, with the file.
+void TestQmCheck::loaderSaysWhyItRefuses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString path = directory.filePath(QStringLiteral("axis_de.qm"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+    if (size > 0)
+        QVERIFY(file.resize(size));
+    file.close();
+    OxErrTextFileTranslator translator;
+    QVERIFY(
+        !translator.load(QLocale(QStringLiteral("de")), QStringLiteral("axis"), directory.path()));
+    QCOMPARE(translator.refusedFiles().size(), 1);
+    QCOMPARE(translator.refusedFiles().first().file, path);
+    QCOMPARE(translator.refusedFiles().first().reason, reason);
 }
 
 QTEST_GUILESS_MAIN(TestQmCheck)

@@ -103,16 +103,16 @@ void TestTranslationSearch::findsWhatQtLoads()
 
     const QString expected = found.isEmpty() ? QString() : directory.filePath(found);
     const QString ours =
-        oxErrFindTranslationFile(QLocale(locale), QStringLiteral("axis"), directory.path());
+        oxErrTranslationFiles(QLocale(locale), QStringLiteral("axis"), directory.path()).value(0);
     // The file the row names, where the file system tells names apart by
     // case (elsewhere a name of other case may be found first, as Qt finds it).
     QFile probe(directory.filePath(QStringLiteral("case-probe")));
     QVERIFY(probe.open(QIODevice::WriteOnly));
     probe.close();
     const bool caseMatters = !QFileInfo::exists(directory.filePath(QStringLiteral("CASE-PROBE")));
-    const bool dependsOnCase = QByteArray(QTest::currentDataTag()).contains("lower-case") ||
-                               QByteArray(QTest::currentDataTag()).contains("de_at");
-    if (caseMatters || !dependsOnCase)
+    // The rows whose file differs from a name the locale tries only by case.
+    const QByteArrayList dependOnCase{"lower-case name", "de before de_at"};
+    if (caseMatters || !dependOnCase.contains(QTest::currentDataTag()))
         QCOMPARE(ours, expected);
     // And exactly the name Qt's own search loads.
     QTranslator translator;
@@ -161,7 +161,8 @@ void TestTranslationSearch::followsQtsWholeOrder()
             translator.load(QLocale(locale), QStringLiteral("axis"), QStringLiteral("_"),
                             directory.path(), QStringLiteral(".qm"));
         const QString found =
-            oxErrFindTranslationFile(QLocale(locale), QStringLiteral("axis"), directory.path());
+            oxErrTranslationFiles(QLocale(locale), QStringLiteral("axis"), directory.path())
+                .value(0);
         QCOMPARE(found, loaded ? translator.filePath() : QString());
         if (!loaded) {
             // Every name was taken in turn (names that differ in case only

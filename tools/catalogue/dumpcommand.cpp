@@ -39,7 +39,7 @@ bool readCatalogue(InputFile& input, OxErrHeaderFileParser& converter, bool& has
     return diagnosis.opened && diagnosis.annotated();
 }
 
-const QStringList Formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
+const QStringList& Formats = codeRowFormats();
 
 Status run(const Invocation& invocation, Console& console)
 {

@@ -26,7 +26,7 @@
 namespace OxErrTool {
 namespace {
 
-const QStringList Formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
+const QStringList& Formats = codeRowFormats();
 
 Status run(const Invocation& invocation, Console& console)
 {

@@ -29,16 +29,10 @@ void writeRecords(QTextStream& out, const QList<CodeRow>& rows, QChar separator)
 
 } // namespace
 
-void writeCodeRowsCsv(QTextStream& out, const QList<CodeRow>& rows)
+const QStringList& codeRowFormats()
 {
-    writeRecords(out, rows, QLatin1Char(','));
-}
-
-void writeCodeRowsSpreadsheet(QTextStream& out, const QList<CodeRow>& rows)
-{
-    out.setCodec("UTF-8");
-    out << QChar(QChar::ByteOrderMark);
-    writeRecords(out, rows, spreadsheetSeparator());
+    static const QStringList formats{Format::Text, Format::Json, Format::Csv, Format::Spreadsheet};
+    return formats;
 }
 
 bool isRecordFormat(const QString& format)
@@ -48,10 +42,13 @@ bool isRecordFormat(const QString& format)
 
 void writeCodeRecords(QTextStream& out, const QList<CodeRow>& rows, const QString& format)
 {
-    if (format == Format::Spreadsheet)
-        writeCodeRowsSpreadsheet(out, rows);
-    else
-        writeCodeRowsCsv(out, rows);
+    if (format == Format::Spreadsheet) {
+        out.setCodec("UTF-8");
+        out << QChar(QChar::ByteOrderMark);
+        writeRecords(out, rows, spreadsheetSeparator());
+    } else {
+        writeRecords(out, rows, QLatin1Char(','));
+    }
 }
 
 void writeCodeRowList(QTextStream& out, const QList<CodeRow>& rows)

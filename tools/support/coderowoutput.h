@@ -5,6 +5,7 @@
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 
 QT_BEGIN_NAMESPACE
 class QTextStream;
@@ -12,17 +13,16 @@ QT_END_NAMESPACE
 
 namespace OxErrTool {
 
-/// The rows as CSV for spreadsheets: a header record, then one record per
-/// code: code (hexadecimal), code (signed decimal), module, sub-module,
-/// symbol, text.
-void writeCodeRowsCsv(QTextStream& out, const QList<CodeRow>& rows);
+/// The forms the commands that list codes write: text, json, csv and
+/// spreadsheet.
+const QStringList& codeRowFormats();
 
-/// The same records as a spreadsheet of the user's locale opens them: UTF-8
-/// with a byte-order mark, by which a spreadsheet knows the encoding, and the
-/// locale's separator (spreadsheetSeparator).
-void writeCodeRowsSpreadsheet(QTextStream& out, const QList<CodeRow>& rows);
-
-/// Whether format is one of the two record forms: csv or spreadsheet.
+/// Whether format is one of the two record forms: csv, as RFC 4180 writes
+/// it (a header record, then one record per code: code, signed code,
+/// module, sub-module, symbol, text), or spreadsheet, the same records as a
+/// spreadsheet of the user's locale opens them (UTF-8 with a byte-order
+/// mark, by which a spreadsheet knows the encoding, and the locale's
+/// separator, spreadsheetSeparator).
 bool isRecordFormat(const QString& format);
 /// The rows in the record form format names.
 void writeCodeRecords(QTextStream& out, const QList<CodeRow>& rows, const QString& format);
