@@ -117,7 +117,7 @@ void FindingsDocument::writeSarif(QTextStream& out) const
              QJsonObject{{QStringLiteral("text"), QLatin1String(kind.about)}}},
             {QStringLiteral("defaultConfiguration"),
              QJsonObject{{QStringLiteral("level"),
-                          kind.error ? QStringLiteral("error") : QStringLiteral("warning")}}}});
+                          kind.isError() ? QStringLiteral("error") : QStringLiteral("warning")}}}});
     }
     if (m_kinds.contains(QStringLiteral("io")))
         rules.append(QJsonObject{

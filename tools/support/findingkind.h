@@ -1,25 +1,70 @@
 #ifndef OXERR_TOOL_FINDINGKIND_H
 #define OXERR_TOOL_FINDINGKIND_H
 
+#include "diagnostic.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
 namespace OxErrTool {
 
-/// A kind of finding about a header: its name (shown as [-Wname], used in
-/// -Wno-name and -Werror=name), whether it is an error by nature, and what it
-/// is about, for the help.
-struct FindingKind
+/// Every kind of finding about a header, errors first.
+enum class Finding
 {
-    const char* name;
-    bool error;
-    const char* about;
+    MacroCall,
+    Parenthesised,
+    Suffix,
+    TooWide,
+    NotHex,
+    Alias,
+    EmptyDefine,
+    CComment,
+    Preprocessor,
+    NotDefine,
+    EndMarker,
+    MissingName,
+    MissingText,
+    UnknownSubModule,
+    ModuleCode,
+    StrayDefines,
+    Unannotated,
+    Encoding,
+    LineLength,
+    Memory,
+    Decimal,
+    CommentDefine,
+    ZeroValue,
+    UnusedText,
+    OpenBlock,
+    RepeatedKey,
+    Marker,
+    Redefined,
+    FieldBits,
+    EncodingComment
 };
 
-/// Every kind, errors first.
+/// A kind of finding: its name (shown as [-Wname], used in -Wno-name and
+/// -Werror=name), its severity by nature, what it is about (one line, for the
+/// help) and what the author does about it (for code-scanning tools).
+struct FindingKind
+{
+    Finding id;
+    const char* name;
+    Diagnostic::Severity severity;
+    const char* about;
+    const char* help;
+
+    bool isError() const { return severity == Diagnostic::Error; }
+};
+
+/// Every kind, in the order of Finding.
 const QList<FindingKind>& findingKinds();
+const FindingKind& findingKind(Finding id);
 /// The kind of that name, or nullptr.
 const FindingKind* findingKind(const QString& name);
+
+/// A finding of that kind, with the kind's severity.
+Diagnostic finding(Finding id, int line, const QString& text);
 
 } // namespace OxErrTool
 

@@ -36,7 +36,7 @@ bool readWarningOption(const QString& argument, FindingOptions& options, QString
         problem = QStringLiteral("unknown kind of finding '%1' in '%2'").arg(name, argument);
         return false;
     }
-    if (kind->error) {
+    if (kind->isError()) {
         problem = QStringLiteral("findings of kind '%1' are errors, which '%2' cannot change")
                       .arg(name, argument);
         return false;
@@ -93,7 +93,7 @@ QString findingOptionHelp()
                        "Kinds (errors):");
     QString warnings = QStringLiteral("\nKinds (warnings):");
     for (const FindingKind& kind : findingKinds())
-        (kind.error ? text : warnings) +=
+        (kind.isError() ? text : warnings) +=
             QStringLiteral("\n  %1%2")
                 .arg(QString::fromLatin1(kind.name).leftJustified(20), QLatin1String(kind.about));
     return text + warnings;

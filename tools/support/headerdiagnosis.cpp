@@ -60,8 +60,9 @@ bool HeaderDiagnosis::hasErrors() const
 
 bool HeaderDiagnosis::annotated() const
 {
-    return std::none_of(diagnostics.begin(), diagnostics.end(),
-                        [](const Diagnostic& d) { return d.kind == QLatin1String("unannotated"); });
+    return std::none_of(diagnostics.begin(), diagnostics.end(), [](const Diagnostic& d) {
+        return d.kind == QLatin1String(findingKind(Finding::Unannotated).name);
+    });
 }
 
 bool HeaderDiagnosis::hasWarnings() const
@@ -169,9 +170,8 @@ HeaderDiagnosis diagnoseDevice(QIODevice& device, const QString& name,
     // The one stop that no line explains.
     if (!result.parsed && !linter.stopped())
         result.diagnostics.append(
-            Diagnostic{Diagnostic::Error, 0,
-                       QStringLiteral("not enough memory to read the header; reading stopped"),
-                       QStringLiteral("memory")});
+            finding(Finding::Memory, 0,
+                    QStringLiteral("not enough memory to read the header; reading stopped")));
     if (device.seek(0))
         result.content = device.readAll();
     setColumns(result.diagnostics, result.content);

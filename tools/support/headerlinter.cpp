@@ -123,12 +123,12 @@ bool isIdentifierStart(QChar c)
 // words, and how to mend it where that is known.
 struct Invalid
 {
-    Invalid(const char* kind, const QString& what, const QString& cause, int start = -1)
+    Invalid(Finding kind, const QString& what, const QString& cause, int start = -1)
         : kind(kind), what(what), cause(cause), start(start)
     {
     }
 
-    const char* kind;
+    Finding kind;
     QString what;
     QString cause;
     int start;
@@ -161,8 +161,8 @@ bool commentLine(const QString& text, bool inComment, bool continues, QString& w
     return true;
 }
 
-Invalid valueInvalid(const char* kind, const QString& what, const QString& cause,
-                     const QString& text, int from)
+Invalid valueInvalid(Finding kind, const QString& what, const QString& cause, const QString& text,
+                     int from)
 {
     Invalid result(kind, what, cause);
     const CValue value = readCValue(text, from);
@@ -184,7 +184,7 @@ Invalid valueInvalid(const char* kind, const QString& what, const QString& cause
 Invalid classifyInvalid(const QString& text, bool inComment, bool continues)
 {
     if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*'))) {
-        Invalid result{"c-comment", QStringLiteral("a C comment"),
+        Invalid result{Finding::CComment, QStringLiteral("a C comment"),
                        QStringLiteral("lines in this block are C comments"), 0};
         QString written;
         if (commentLine(text, inComment, continues, written)) {
@@ -198,22 +198,22 @@ Invalid classifyInvalid(const QString& text, bool inComment, bool continues)
     const Define define = matchDefine(text);
     if (define.symbol.isNull()) {
         if (text.startsWith(QLatin1Char('#')))
-            return Invalid{"preprocessor", QStringLiteral("a preprocessor line"),
+            return Invalid{Finding::Preprocessor, QStringLiteral("a preprocessor line"),
                            QStringLiteral("lines in this block are preprocessor lines"), 0};
-        return Invalid{"not-define", QStringLiteral("no #define"),
+        return Invalid{Finding::NotDefine, QStringLiteral("no #define"),
                        QStringLiteral("lines in this block are no defines"), 0};
     }
     if (define.symbol.isEmpty())
-        return Invalid{"empty-define", QStringLiteral("a #define without a name"),
+        return Invalid{Finding::EmptyDefine, QStringLiteral("a #define without a name"),
                        QStringLiteral("defines in this block have no name or no value")};
     const int afterSymbol = define.symbol.position() + define.symbol.size();
     const QStringRef rest = text.midRef(afterSymbol).trimmed();
     if (rest.isEmpty() || rest.startsWith(QLatin1String("//")) ||
         rest.startsWith(QLatin1String("/*")))
-        return Invalid{"empty-define", QStringLiteral("a #define without a value"),
+        return Invalid{Finding::EmptyDefine, QStringLiteral("a #define without a value"),
                        QStringLiteral("defines in this block have no name or no value")};
     if (rest.startsWith(QLatin1Char('(')))
-        return valueInvalid("parenthesised", QStringLiteral("a parenthesised or cast value"),
+        return valueInvalid(Finding::Parenthesised, QStringLiteral("a parenthesised or cast value"),
                             QStringLiteral("defines in this block use a parenthesised or cast "
                                            "value"),
                             text, afterSymbol);
@@ -222,12 +222,12 @@ Invalid classifyInvalid(const QString& text, bool inComment, bool continues)
     if (!word.isEmpty() && after.startsWith(QLatin1Char('('))) {
         const QString macro = word.toString();
         return valueInvalid(
-            "macro-call", QStringLiteral("a macro call '%1'").arg(macro),
+            Finding::MacroCall, QStringLiteral("a macro call '%1'").arg(macro),
             QStringLiteral("defines in this block use the macro call '%1'").arg(macro), text,
             afterSymbol);
     }
     if (!word.isEmpty() && isIdentifierStart(word.at(0))) {
-        Invalid result{"alias", QStringLiteral("an alias of another symbol"),
+        Invalid result{Finding::Alias, QStringLiteral("an alias of another symbol"),
                        QStringLiteral("defines in this block are aliases of other symbols"),
                        word.position()};
         result.fix.action = Fix::MoveAfter;
@@ -243,7 +243,7 @@ Invalid classifyInvalid(const QString& text, bool inComment, bool continues)
     if (digits > 0 && digits < word.size() && converted) {
         const QString suffix = word.mid(digits).toString();
         return valueInvalid(
-            "suffix", QStringLiteral("a C suffix '%1'").arg(suffix),
+            Finding::Suffix, QStringLiteral("a C suffix '%1'").arg(suffix),
             QStringLiteral("defines in this block use the C suffix '%1'").arg(suffix), text,
             afterSymbol);
     }
@@ -252,16 +252,16 @@ Invalid classifyInvalid(const QString& text, bool inComment, bool continues)
         // Ten decimal digits are too many for hexadecimal, not for C.
         const CValue value = readCValue(text, afterSymbol);
         if (value.known && value.decimal)
-            return valueInvalid("too-wide",
+            return valueInvalid(Finding::TooWide,
                                 QStringLiteral("a decimal value too wide to read as hexadecimal"),
                                 QStringLiteral("defines in this block have decimal values too "
                                                "wide to read as hexadecimal"),
                                 text, afterSymbol);
-        return Invalid{"too-wide", QStringLiteral("a value beyond 32 bits"),
+        return Invalid{Finding::TooWide, QStringLiteral("a value beyond 32 bits"),
                        QStringLiteral("defines in this block have values beyond 32 bits"),
                        word.position()};
     }
-    return valueInvalid("not-hex", QStringLiteral("a value that is no hexadecimal number"),
+    return valueInvalid(Finding::NotHex, QStringLiteral("a value that is no hexadecimal number"),
                         QStringLiteral("defines in this block have values that are no "
                                        "hexadecimal numbers"),
                         text, afterSymbol);
@@ -276,10 +276,10 @@ void HeaderLinter::line(const OxErrHeaderLine& line)
         m_sawMarker = true;
     if (line.failure == OxErrHeaderLine::LineTooLong) {
         finishDropped();
-        error(line.number, "line-length",
-              QStringLiteral("line is longer than %1 characters; nothing from here "
-                             "on is read")
-                  .arg(MaxLineLength));
+        report(line.number, Finding::LineLength,
+               QStringLiteral("line is longer than %1 characters; nothing from here "
+                              "on is read")
+                   .arg(MaxLineLength));
         m_stopped = true;
         return;
     }
@@ -287,10 +287,10 @@ void HeaderLinter::line(const OxErrHeaderLine& line)
     m_lineInComment = inComment(*line.text);
     if ((line.kind == OxErrHeaderLine::Filed || line.kind == OxErrHeaderLine::NotFiled) &&
         m_lineInComment)
-        warning(line.number, "comment-define",
-                QStringLiteral("define of %1 inside a C comment is filed all the same, though a "
-                               "C compiler never sees it: %2")
-                    .arg(line.symbol.toString(), quotedLine(*line.text)))
+        report(line.number, Finding::CommentDefine,
+               QStringLiteral("define of %1 inside a C comment is filed all the same, though a "
+                              "C compiler never sees it: %2")
+                   .arg(line.symbol.toString(), quotedLine(*line.text)))
             .start = line.symbol.position();
     if (line.block == OxErrHeaderLine::FileLevel)
         fileLevelLine(line);
@@ -347,7 +347,7 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
                                     line.value.toString());
             if (line.value.trimmed() != line.value)
                 text += QStringLiteral(" (mind the blanks around the symbol)");
-            Dropped& dropped = dropLines(line.number, Diagnostic::Error, "unknown-sub-module",
+            Dropped& dropped = dropLines(line.number, Finding::UnknownSubModule,
                                          text + QStringLiteral(": its block is not read"));
             dropped.asBlock = true;
             dropped.textMarker = textMarker();
@@ -360,20 +360,20 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
     // ModuleCode, ModuleName, TextFile, TextContext: the last one counts.
     const auto earlier = m_keyLines.constFind(keyword);
     if (earlier != m_keyLines.constEnd())
-        warning(line.number, "repeated-key",
-                QStringLiteral("'//**%1' is given again; its value replaces the one at line %2")
-                    .arg(keyword)
-                    .arg(*earlier));
+        report(line.number, Finding::RepeatedKey,
+               QStringLiteral("'//**%1' is given again; its value replaces the one at line %2")
+                   .arg(keyword)
+                   .arg(*earlier));
     m_keyLines.insert(keyword, line.number);
     if (line.keyword != moduleCodeKey())
         return;
     m_moduleCodeLine = line.number;
     m_moduleCode = line.code;
     if (line.failure == OxErrHeaderLine::BadModuleCode) {
-        error(line.number, "module-code",
-              QStringLiteral("module code '%1' does not convert to a number; nothing after this "
-                             "line is read")
-                  .arg(line.value.toString()))
+        report(line.number, Finding::ModuleCode,
+               QStringLiteral("module code '%1' does not convert to a number; nothing after this "
+                              "line is read")
+                   .arg(line.value.toString()))
             .start = line.value.position();
         m_stopped = true;
         return;
@@ -383,15 +383,15 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
     const quint32 inField = OxErrCode::moduleCode(line.code);
     if (inField == 0) {
         // Nothing of it is in the field: what was meant cannot be known.
-        error(line.number, "module-code",
-              QStringLiteral("module code %1 has no bit in the module field %2, so it gives no "
-                             "valid module; module codes are multiples of 0x00100000")
-                  .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask)))
+        report(line.number, Finding::ModuleCode,
+               QStringLiteral("module code %1 has no bit in the module field %2, so it gives no "
+                              "valid module; module codes are multiples of 0x00100000")
+                   .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask)))
             .start = line.value.position();
         return;
     }
-    Diagnostic& found = error(
-        line.number, "module-code",
+    Diagnostic& found = report(
+        line.number, Finding::ModuleCode,
         QStringLiteral("module code %1 has bits outside the module field %2: its file "
                        "would be named %3, but the database seeks %4")
             .arg(hexCode(line.code), hexCode(OxErrCode::ModuleMask),
@@ -432,8 +432,8 @@ void HeaderLinter::inactiveMarker(const OxErrHeaderLine& line)
         const QString near = word.isEmpty() ? QString() : nearKeyword(word);
         if (!near.isNull()) {
             Diagnostic& found =
-                warning(line.number, "marker",
-                        QStringLiteral("a blank after '//**' makes this line no marker"));
+                report(line.number, Finding::Marker,
+                       QStringLiteral("a blank after '//**' makes this line no marker"));
             found.start = 0;
             if (word == near) {
                 found.fix.action = Fix::Replace;
@@ -465,9 +465,9 @@ void HeaderLinter::inactiveMarker(const OxErrHeaderLine& line)
         text = describeUnknownKeyword(keyword);
 
     if (looksLikeBegin)
-        dropLines(line.number, Diagnostic::Warning, "marker", text).start = 0;
+        dropLines(line.number, Finding::Marker, text).start = 0;
     else
-        warning(line.number, "marker", text).start = 0;
+        report(line.number, Finding::Marker, text).start = 0;
 }
 
 void HeaderLinter::blockLine(const OxErrHeaderLine& line)
@@ -501,7 +501,7 @@ void HeaderLinter::blockLine(const OxErrHeaderLine& line)
                 text += QStringLiteral(", and its text '%1' at line %2 is taken by no define")
                             .arg(m_pending.text)
                             .arg(m_pending.line);
-            Diagnostic& found = warning(line.number, "zero-value", text);
+            Diagnostic& found = report(line.number, Finding::ZeroValue, text);
             found.start = line.valueWord.position();
             found.fix.action = Fix::Replace;
             found.fix.start = line.valueWord.position();
@@ -533,30 +533,30 @@ void HeaderLinter::filed(const OxErrHeaderLine& line)
     ++m_filedLines;
     if (line.block == OxErrHeaderLine::SubModuleBlock) {
         if (value != OxErrCode::subModuleKey(value))
-            warning(line.number, "field-bits",
-                    QStringLiteral("sub-module value %1 of %2 has bits outside the "
-                                   "sub-module field %3")
-                        .arg(hexCode(value), symbol, hexCode(OxErrCode::SubModuleMask)))
+            report(line.number, Finding::FieldBits,
+                   QStringLiteral("sub-module value %1 of %2 has bits outside the "
+                                  "sub-module field %3")
+                       .arg(hexCode(value), symbol, hexCode(OxErrCode::SubModuleMask)))
                 .start = line.valueWord.position();
         const auto earlier = m_subModules.constFind(value);
         if (earlier != m_subModules.constEnd())
-            warning(line.number, "redefined",
-                    QStringLiteral("sub-module value %1 of %2 replaces %3 filed at line %4%5")
-                        .arg(hexCode(value), symbol, earlier->filed.symbol)
-                        .arg(earlier->filed.line)
-                        .arg(errorCount(earlier->errors.size())));
+            report(line.number, Finding::Redefined,
+                   QStringLiteral("sub-module value %1 of %2 replaces %3 filed at line %4%5")
+                       .arg(hexCode(value), symbol, earlier->filed.symbol)
+                       .arg(earlier->filed.line)
+                       .arg(errorCount(earlier->errors.size())));
         m_subModules.insert(value, SubModule{Filed{symbol, line.number}, m_pending.text, {}});
         return;
     }
     SubModule& subModule = m_subModules[line.subModuleKey];
     const auto earlier = subModule.errors.constFind(value);
     if (earlier != subModule.errors.constEnd())
-        warning(line.number, "redefined",
-                QStringLiteral("error value %1 of %2 replaces %3 filed at line %4 "
-                               "in sub-module %5 (%6)")
-                    .arg(hexCode(value), symbol, earlier->symbol)
-                    .arg(earlier->line)
-                    .arg(hexCode(line.subModuleKey), subModule.filed.symbol));
+        report(line.number, Finding::Redefined,
+               QStringLiteral("error value %1 of %2 replaces %3 filed at line %4 "
+                              "in sub-module %5 (%6)")
+                   .arg(hexCode(value), symbol, earlier->symbol)
+                   .arg(earlier->line)
+                   .arg(hexCode(line.subModuleKey), subModule.filed.symbol));
     subModule.errors.insert(value, Filed{symbol, line.number});
     m_errorValues.append(ErrorValue{value, line.subModuleKey, line.number});
 }
@@ -564,13 +564,13 @@ void HeaderLinter::filed(const OxErrHeaderLine& line)
 void HeaderLinter::failed(const OxErrHeaderLine& line)
 {
     QString text;
-    const char* kind = "missing-text";
+    Finding kind = Finding::MissingText;
     int start = 0;
     QString cause;
     Fix fix;
     switch (line.failure) {
     case OxErrHeaderLine::MissingName:
-        kind = "missing-name";
+        kind = Finding::MissingName;
         text = QStringLiteral("sub-module %1 has no '//**Name:' line before it")
                    .arg(line.symbol.toString());
         start = line.symbol.position();
@@ -585,7 +585,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
             const QLatin1String end = line.block == OxErrHeaderLine::SubModuleBlock
                                           ? endSubModulesMarker()
                                           : endErrorCodesMarker();
-            kind = "end-marker";
+            kind = Finding::EndMarker;
             text = QStringLiteral("marker %1 is no valid define and does not end the block (its "
                                   "end marker is '%2')")
                        .arg(quotedLine(*line.text), end);
@@ -616,8 +616,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     const int pendingLine = m_pending.line;
     m_pending = Pending();
     m_openBlockLine = 0;
-    Dropped& dropped = dropLines(line.number, Diagnostic::Error, kind,
-                                 text + QStringLiteral(": the block ends here"));
+    Dropped& dropped = dropLines(line.number, kind, text + QStringLiteral(": the block ends here"));
     dropped.start = start;
     dropped.cause = cause;
     dropped.fix = fix;
@@ -646,31 +645,29 @@ void HeaderLinter::globalBlock(int line)
         const bool isItsEqual = earlier->filed.symbol == globalSymbol &&
                                 earlier->name == globalName && earlier->errors.isEmpty();
         if (fromGlobalBlock)
-            warning(line, "redefined",
-                    QStringLiteral("second global error-code block replaces the one at line %1%2")
-                        .arg(m_globalBlockLine)
-                        .arg(errorCount(earlier->errors.size())));
+            report(line, Finding::Redefined,
+                   QStringLiteral("second global error-code block replaces the one at line %1%2")
+                       .arg(m_globalBlockLine)
+                       .arg(errorCount(earlier->errors.size())));
         else if (!isItsEqual)
-            warning(line, "redefined",
-                    QStringLiteral("global error-code block replaces sub-module %1 filed under 0 "
-                                   "at line %2%3")
-                        .arg(earlier->filed.symbol)
-                        .arg(earlier->filed.line)
-                        .arg(errorCount(earlier->errors.size())));
+            report(line, Finding::Redefined,
+                   QStringLiteral("global error-code block replaces sub-module %1 filed under 0 "
+                                  "at line %2%3")
+                       .arg(earlier->filed.symbol)
+                       .arg(earlier->filed.line)
+                       .arg(errorCount(earlier->errors.size())));
     }
     m_globalBlockLine = line;
     m_subModules.insert(OxErrCode::GlobalSubModuleKey,
                         SubModule{Filed{globalSymbol, line}, globalName, {}});
 }
 
-HeaderLinter::Dropped& HeaderLinter::dropLines(int line, Diagnostic::Severity severity,
-                                               const char* kind, const QString& text)
+HeaderLinter::Dropped& HeaderLinter::dropLines(int line, Finding kind, const QString& text)
 {
     finishDropped();
     m_dropped = Dropped();
     m_dropped.startLine = line;
-    m_dropped.severity = severity;
-    m_dropped.kind = QLatin1String(kind);
+    m_dropped.kind = kind;
     m_dropped.text = text;
     return m_dropped;
 }
@@ -709,15 +706,15 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     }
     const bool textPending = m_dropped.textPending;
     const int textLine = m_dropped.textLine;
-    Invalid invalid{"end-marker", QString(), QStringLiteral("markers in this block do not end it"),
-                    0};
+    Invalid invalid{Finding::EndMarker, QString(),
+                    QStringLiteral("markers in this block do not end it"), 0};
     if (text.startsWith(markerPrefix()))
         invalid.what = QStringLiteral("a marker");
     else
         invalid = classifyInvalid(text, m_lineInComment, m_inComment);
     if (!define.symbol.isEmpty())
         m_dropped.textPending = false;
-    Diagnostic& found = error(
+    Diagnostic& found = report(
         m_lastLine, invalid.kind,
         QStringLiteral("line is no valid define (%1): %2").arg(invalid.what, quotedLine(text)));
     found.start = invalid.start;
@@ -780,9 +777,7 @@ void HeaderLinter::finishDropped(int endLine)
                                    .arg(m_dropped.firstFailure)
                                    .arg(m_dropped.lastFailure))
                     .arg(failures.join(QStringLiteral(", ")));
-    Diagnostic& found = m_dropped.severity == Diagnostic::Error
-                            ? error(m_dropped.startLine, qPrintable(m_dropped.kind), text)
-                            : warning(m_dropped.startLine, qPrintable(m_dropped.kind), text);
+    Diagnostic& found = report(m_dropped.startLine, m_dropped.kind, text);
     found.start = m_dropped.start;
     found.fix = m_dropped.fix;
     if (!m_dropped.cause.isEmpty()) {
@@ -806,8 +801,8 @@ void HeaderLinter::takePending(const QString& why)
 {
     if (m_pending.line == 0)
         return;
-    warning(m_pending.line, "unused-text",
-            QStringLiteral("'%1' is taken by no define %2").arg(m_pending.text, why));
+    report(m_pending.line, Finding::UnusedText,
+           QStringLiteral("'%1' is taken by no define %2").arg(m_pending.text, why));
     m_pending = Pending();
 }
 
@@ -823,13 +818,13 @@ void HeaderLinter::checkValueWord(const OxErrHeaderLine& line)
     if (!converted || decimal == hexadecimal)
         return;
     Diagnostic& found =
-        warning(line.number, "decimal",
-                QStringLiteral("value %1 of %2 is read as hexadecimal %3 (decimal %4), where a C "
-                               "compiler reads decimal %1 (%5); write 0x%1 or %5")
-                    .arg(word, line.symbol.toString(), hexCode(hexadecimal))
-                    .arg(hexadecimal)
-                    .arg(decimal > 0xFFFFFFFFu ? QStringLiteral("beyond 32 bits")
-                                               : hexCode(quint32(decimal))));
+        report(line.number, Finding::Decimal,
+               QStringLiteral("value %1 of %2 is read as hexadecimal %3 (decimal %4), where a C "
+                              "compiler reads decimal %1 (%5); write 0x%1 or %5")
+                   .arg(word, line.symbol.toString(), hexCode(hexadecimal))
+                   .arg(hexadecimal)
+                   .arg(decimal > 0xFFFFFFFFu ? QStringLiteral("beyond 32 bits")
+                                              : hexCode(quint32(decimal))));
     found.start = line.valueWord.position();
     if (decimal > 0xFFFFFFFFu)
         return;
@@ -884,9 +879,9 @@ void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
                      intoCatalogue ? QStringLiteral(", and the catalogue would hold that")
                                    : QString());
         if (intoCatalogue)
-            error(line.number, "encoding", text);
+            report(line.number, Finding::Encoding, text);
         else
-            warning(line.number, "encoding-comment", text);
+            report(line.number, Finding::EncodingComment, text);
         return;
     }
     if (!line.text->contains(QChar::ReplacementCharacter))
@@ -897,19 +892,19 @@ void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
                                                                  "hold them so")
                                                 : QString());
     if (intoCatalogue)
-        error(line.number, "encoding", text);
+        report(line.number, Finding::Encoding, text);
     else
-        warning(line.number, "encoding-comment", text);
+        report(line.number, Finding::EncodingComment, text);
 }
 
 void HeaderLinter::defineSymbol(const QString& symbol, int line)
 {
     const auto earlier = m_symbols.constFind(symbol);
     if (earlier != m_symbols.constEnd()) {
-        warning(line, "redefined",
-                QStringLiteral("symbol %1 is defined again; it was first defined at line %2")
-                    .arg(symbol)
-                    .arg(*earlier));
+        report(line, Finding::Redefined,
+               QStringLiteral("symbol %1 is defined again; it was first defined at line %2")
+                   .arg(symbol)
+                   .arg(*earlier));
         return;
     }
     m_symbols.insert(symbol, line);
@@ -935,7 +930,7 @@ void HeaderLinter::checkErrorValues()
                         .arg(hexCode(ownSubModule), hexCode(ownModule));
         }
         // Headers of whole 32-bit codes have this on every define.
-        Diagnostic& found = warning(filed.line, "field-bits", text);
+        Diagnostic& found = report(filed.line, Finding::FieldBits, text);
         found.groupLine = int(filed.subModuleKey >> 10) + 1;
         found.cause = QStringLiteral("error values of this sub-module have bits outside the "
                                      "error-key field");
@@ -947,47 +942,41 @@ void HeaderLinter::finish(bool parsed, bool valid)
     finishDropped();
     if (m_openBlockLine > 0) {
         takePending(QStringLiteral("before the end of the file"));
-        warning(m_openBlockLine, "open-block",
-                QStringLiteral("block has no end marker; it runs to the end of the file"));
+        report(m_openBlockLine, Finding::OpenBlock,
+               QStringLiteral("block has no end marker; it runs to the end of the file"));
     }
     checkErrorValues();
     if (parsed && !m_sawMarker) {
         // Told the same way by every command that reads headers.
-        error(0, "unannotated",
-              QStringLiteral("the file has no '//**' marker line, so it is no annotated header: "
-                             "give it a '//**ModuleCode:' line and put its error codes between "
-                             "'//**ErrBeginGlobalErrorCodes' and '//**ErrEndErrorCodes'"));
+        report(0, Finding::Unannotated,
+               QStringLiteral("the file has no '//**' marker line, so it is no annotated header: "
+                              "give it a '//**ModuleCode:' line and put its error codes between "
+                              "'//**ErrBeginGlobalErrorCodes' and '//**ErrEndErrorCodes'"));
         return;
     }
     if (parsed && !valid) {
         if (m_moduleCodeLine > 0)
-            error(m_moduleCodeLine, "module-code",
-                  QStringLiteral("module code 0 gives no valid module"));
+            report(m_moduleCodeLine, Finding::ModuleCode,
+                   QStringLiteral("module code 0 gives no valid module"));
         else
-            error(0, "module-code",
-                  QStringLiteral("no module code (the header has no '//**ModuleCode:' marker)"));
+            report(0, Finding::ModuleCode,
+                   QStringLiteral("no module code (the header has no '//**ModuleCode:' marker)"));
     }
     // Defines outside blocks are the rule beside blocks (facilities, masks);
     // they are a fault only where there is no block at all.
     if (parsed && m_filedLines == 0 && !m_sawBlock && m_strayDefines > 0)
-        error(m_firstStrayDefine, "stray-defines",
-              QStringLiteral("no block takes the %1 defines of lines %2-%3, so the catalogue "
-                             "holds no error: put them between '//**ErrBeginGlobalErrorCodes' "
-                             "and '//**ErrEndErrorCodes'")
-                  .arg(m_strayDefines)
-                  .arg(m_firstStrayDefine)
-                  .arg(m_lastStrayDefine));
+        report(m_firstStrayDefine, Finding::StrayDefines,
+               QStringLiteral("no block takes the %1 defines of lines %2-%3, so the catalogue "
+                              "holds no error: put them between '//**ErrBeginGlobalErrorCodes' "
+                              "and '//**ErrEndErrorCodes'")
+                   .arg(m_strayDefines)
+                   .arg(m_firstStrayDefine)
+                   .arg(m_lastStrayDefine));
 }
 
-Diagnostic& HeaderLinter::error(int line, const char* kind, const QString& text)
+Diagnostic& HeaderLinter::report(int line, Finding kind, const QString& text)
 {
-    m_diagnostics.append(Diagnostic{Diagnostic::Error, line, text, QLatin1String(kind)});
-    return m_diagnostics.last();
-}
-
-Diagnostic& HeaderLinter::warning(int line, const char* kind, const QString& text)
-{
-    m_diagnostics.append(Diagnostic{Diagnostic::Warning, line, text, QLatin1String(kind)});
+    m_diagnostics.append(finding(kind, line, text));
     return m_diagnostics.last();
 }
 

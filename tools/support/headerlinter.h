@@ -2,6 +2,7 @@
 #define OXERR_TOOL_HEADERLINTER_H
 
 #include "diagnostic.h"
+#include "findingkind.h"
 
 #include "header/oxerrheaderwalk.h"
 
@@ -55,9 +56,8 @@ private:
     struct Dropped
     {
         int startLine = 0;
-        Diagnostic::Severity severity = Diagnostic::Warning;
         QString text;
-        QString kind;
+        Finding kind = Finding::Marker;
         int start = -1;
         QString cause;
         Fix fix;
@@ -95,8 +95,7 @@ private:
     void filed(const OxErrHeaderLine& line);
     void failed(const OxErrHeaderLine& line);
     void globalBlock(int line);
-    Dropped& dropLines(int line, Diagnostic::Severity severity, const char* kind,
-                       const QString& text);
+    Dropped& dropLines(int line, Finding kind, const QString& text);
     void extendDropped(const QString& text);
     void droppedBlockLine(const QString& text);
     void settleAlias(bool textIsTheAliases);
@@ -109,8 +108,8 @@ private:
     void defineSymbol(const QString& symbol, int line);
     void checkErrorValues();
 
-    Diagnostic& error(int line, const char* kind, const QString& text);
-    Diagnostic& warning(int line, const char* kind, const QString& text);
+    /// A finding of kind at line, with the kind's severity.
+    Diagnostic& report(int line, Finding kind, const QString& text);
 
     QList<Diagnostic> m_diagnostics;
     int m_lastLine = 0;
