@@ -1,8 +1,9 @@
 #include "headerlinter.h"
 
-#include "cvalue.h"
 #include "hexcode.h"
+#include "invaliddefine.h"
 #include "localeencoding.h"
+#include "markerspelling.h"
 
 #include "compiled/oxerrcompiledformat.h"
 #include "header/oxerrheaderformat.h"
@@ -20,67 +21,10 @@ QString quotedLine(const QString& text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-// Letters to change, add or drop to turn one word into the other, ignoring case.
-int editDistance(const QString& a, const QString& b)
-{
-    QVector<int> row(b.size() + 1);
-    for (int j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (int i = 1; i <= a.size(); ++i) {
-        int diagonal = row[0];
-        row[0] = i;
-        for (int j = 1; j <= b.size(); ++j) {
-            const int above = row[j];
-            const bool same = a.at(i - 1).toLower() == b.at(j - 1).toLower();
-            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-// The keyword that word misspells (other case, one or two letters off; one
-// for short keywords), or a null string.
-QString nearKeyword(const QString& word)
-{
-    for (const QLatin1String& known : Keywords) {
-        if (word.compare(known, Qt::CaseInsensitive) == 0)
-            return known;
-    }
-    for (const QLatin1String& known : Keywords) {
-        const int allowed = known.size() > 4 ? 2 : 1;
-        if (editDistance(word, known) <= allowed)
-            return known;
-    }
-    return QString();
-}
-
-bool isKeyword(const QString& word)
-{
-    return std::find(std::begin(Keywords), std::end(Keywords), word) != std::end(Keywords);
-}
-
 bool isValueKey(const QStringRef& keyword)
 {
     return keyword == moduleCodeKey() || keyword == moduleNameKey() || keyword == textFileKey() ||
            keyword == textContextKey();
-}
-
-// Why a marker with a keyword the parser does not act on has no effect.
-QString describeUnknownKeyword(const QString& keyword)
-{
-    const QString near = nearKeyword(keyword);
-    if (!near.isNull())
-        return QStringLiteral("marker keyword '%1' has no effect; did you mean '%2'? (keywords "
-                              "are case-sensitive)")
-            .arg(keyword, near);
-    for (const QLatin1String& known : Keywords) {
-        if (keyword.startsWith(known, Qt::CaseInsensitive))
-            return QStringLiteral("marker keyword '%1' has no effect (the keyword is '%2' with "
-                                  "more letters after it)")
-                .arg(keyword, known);
-    }
-    return QStringLiteral("unknown marker keyword '%1' has no effect").arg(keyword);
 }
 
 QString describeLines(int first, int last, int defines)
@@ -112,159 +56,6 @@ bool isDecimalWord(const QStringRef& word)
     return word.size() >= 2 && std::all_of(word.begin(), word.end(), [](QChar c) {
                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
            });
-}
-
-bool isIdentifierStart(QChar c)
-{
-    return c.isLetter() || c == QLatin1Char('_');
-}
-
-// What a line that the parser cannot take as a define is, in a C reader's
-// words, and how to mend it where that is known.
-struct Invalid
-{
-    Invalid(Finding kind, const QString& what, const QString& cause, int start = -1)
-        : kind(kind), what(what), cause(cause), start(start)
-    {
-    }
-
-    Finding kind;
-    QString what;
-    QString cause;
-    int start;
-    Fix fix;
-};
-
-// A comment line in the // form, where the whole line is a C comment or
-// one line of it: inComment whether it began before the line, continues
-// whether it goes on after it.
-bool commentLine(const QString& text, bool inComment, bool continues, QString& written)
-{
-    QString body = text;
-    if (!inComment) {
-        if (!body.startsWith(QLatin1String("/*")))
-            return false;
-        body = body.mid(2);
-    }
-    if (!continues) {
-        const int close = body.indexOf(QLatin1String("*/"));
-        if (close < 0 || close != body.size() - 2)
-            return false;
-        body.chop(2);
-    } else if (body.contains(QLatin1String("*/"))) {
-        return false;
-    }
-    body = body.trimmed();
-    if (inComment && body.startsWith(QLatin1Char('*')))
-        body = body.mid(1).trimmed();
-    written = body.isEmpty() ? QStringLiteral("//") : QStringLiteral("// ") + body;
-    return true;
-}
-
-Invalid valueInvalid(Finding kind, const QString& what, const QString& cause, const QString& text,
-                     int from)
-{
-    Invalid result(kind, what, cause);
-    const CValue value = readCValue(text, from);
-    // The value's first character, also where it cannot be read.
-    int start = from;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    result.start = start < text.size() ? start : -1;
-    if (value.known) {
-        result.fix.action = Fix::Replace;
-        result.fix.start = value.start;
-        result.fix.length = value.length;
-        result.fix.replacement = hexCode(value.value);
-        result.fix.advice = QStringLiteral("write %1").arg(result.fix.replacement);
-    }
-    return result;
-}
-
-Invalid classifyInvalid(const QString& text, bool inComment, bool continues)
-{
-    if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*'))) {
-        Invalid result{Finding::CComment, QStringLiteral("a C comment"),
-                       QStringLiteral("lines in this block are C comments"), 0};
-        QString written;
-        if (commentLine(text, inComment, continues, written)) {
-            result.fix.action = Fix::Replace;
-            result.fix.length = text.size();
-            result.fix.replacement = written;
-            result.fix.advice = QStringLiteral("use // for this comment");
-        }
-        return result;
-    }
-    const Define define = matchDefine(text);
-    if (define.symbol.isNull()) {
-        if (text.startsWith(QLatin1Char('#')))
-            return Invalid{Finding::Preprocessor, QStringLiteral("a preprocessor line"),
-                           QStringLiteral("lines in this block are preprocessor lines"), 0};
-        return Invalid{Finding::NotDefine, QStringLiteral("no #define"),
-                       QStringLiteral("lines in this block are no defines"), 0};
-    }
-    if (define.symbol.isEmpty())
-        return Invalid{Finding::EmptyDefine, QStringLiteral("a #define without a name"),
-                       QStringLiteral("defines in this block have no name or no value")};
-    const int afterSymbol = define.symbol.position() + define.symbol.size();
-    const QStringRef rest = text.midRef(afterSymbol).trimmed();
-    if (rest.isEmpty() || rest.startsWith(QLatin1String("//")) ||
-        rest.startsWith(QLatin1String("/*")))
-        return Invalid{Finding::EmptyDefine, QStringLiteral("a #define without a value"),
-                       QStringLiteral("defines in this block have no name or no value")};
-    if (rest.startsWith(QLatin1Char('(')))
-        return valueInvalid(Finding::Parenthesised, QStringLiteral("a parenthesised or cast value"),
-                            QStringLiteral("defines in this block use a parenthesised or cast "
-                                           "value"),
-                            text, afterSymbol);
-    const QStringRef word = define.value;
-    const QStringRef after = text.midRef(word.position() + word.size()).trimmed();
-    if (!word.isEmpty() && after.startsWith(QLatin1Char('('))) {
-        const QString macro = word.toString();
-        return valueInvalid(
-            Finding::MacroCall, QStringLiteral("a macro call '%1'").arg(macro),
-            QStringLiteral("defines in this block use the macro call '%1'").arg(macro), text,
-            afterSymbol);
-    }
-    if (!word.isEmpty() && isIdentifierStart(word.at(0))) {
-        Invalid result{Finding::Alias, QStringLiteral("an alias of another symbol"),
-                       QStringLiteral("defines in this block are aliases of other symbols"),
-                       word.position()};
-        result.fix.action = Fix::MoveAfter;
-        result.fix.advice = QStringLiteral("move this alias after the block's end marker");
-        return result;
-    }
-    // A number with a C suffix: 0x1L, 0x80000002UL.
-    int digits = word.size();
-    while (digits > 0 && QStringLiteral("uUlL").contains(word.at(digits - 1)))
-        --digits;
-    bool converted = false;
-    hexValue(word.left(digits), &converted);
-    if (digits > 0 && digits < word.size() && converted) {
-        const QString suffix = word.mid(digits).toString();
-        return valueInvalid(
-            Finding::Suffix, QStringLiteral("a C suffix '%1'").arg(suffix),
-            QStringLiteral("defines in this block use the C suffix '%1'").arg(suffix), text,
-            afterSymbol);
-    }
-    if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu &&
-        converted) {
-        // Ten decimal digits are too many for hexadecimal, not for C.
-        const CValue value = readCValue(text, afterSymbol);
-        if (value.known && value.decimal)
-            return valueInvalid(Finding::TooWide,
-                                QStringLiteral("a decimal value too wide to read as hexadecimal"),
-                                QStringLiteral("defines in this block have decimal values too "
-                                               "wide to read as hexadecimal"),
-                                text, afterSymbol);
-        return Invalid{Finding::TooWide, QStringLiteral("a value beyond 32 bits"),
-                       QStringLiteral("defines in this block have values beyond 32 bits"),
-                       word.position()};
-    }
-    return valueInvalid(Finding::NotHex, QStringLiteral("a value that is no hexadecimal number"),
-                        QStringLiteral("defines in this block have values that are no "
-                                       "hexadecimal numbers"),
-                        text, afterSymbol);
 }
 
 } // namespace
@@ -599,7 +390,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
             }
             break;
         }
-        const Invalid invalid = classifyInvalid(*line.text, m_lineInComment, m_inComment);
+        const InvalidLine invalid = classifyInvalidLine(*line.text, m_lineInComment, m_inComment);
         kind = invalid.kind;
         start = invalid.start;
         cause = invalid.cause;
@@ -706,12 +497,12 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     }
     const bool textPending = m_dropped.textPending;
     const int textLine = m_dropped.textLine;
-    Invalid invalid{Finding::EndMarker, QString(),
-                    QStringLiteral("markers in this block do not end it"), 0};
+    InvalidLine invalid{Finding::EndMarker, QString(),
+                        QStringLiteral("markers in this block do not end it"), 0};
     if (text.startsWith(markerPrefix()))
         invalid.what = QStringLiteral("a marker");
     else
-        invalid = classifyInvalid(text, m_lineInComment, m_inComment);
+        invalid = classifyInvalidLine(text, m_lineInComment, m_inComment);
     if (!define.symbol.isEmpty())
         m_dropped.textPending = false;
     Diagnostic& found = report(

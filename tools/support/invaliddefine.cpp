@@ -1,0 +1,147 @@
+#include "invaliddefine.h"
+
+#include "cvalue.h"
+#include "hexcode.h"
+
+#include "header/oxerrheaderformat.h"
+
+using namespace OxErrHeaderFormat;
+
+namespace OxErrTool {
+namespace {
+
+// A comment line in the // form, where the whole line is a C comment or
+// one line of it: inComment whether it began before the line, continues
+// whether it goes on after it.
+bool commentLine(const QString& text, bool inComment, bool continues, QString& written)
+{
+    QString body = text;
+    if (!inComment) {
+        if (!body.startsWith(QLatin1String("/*")))
+            return false;
+        body = body.mid(2);
+    }
+    if (!continues) {
+        const int close = body.indexOf(QLatin1String("*/"));
+        if (close < 0 || close != body.size() - 2)
+            return false;
+        body.chop(2);
+    } else if (body.contains(QLatin1String("*/"))) {
+        return false;
+    }
+    body = body.trimmed();
+    if (inComment && body.startsWith(QLatin1Char('*')))
+        body = body.mid(1).trimmed();
+    written = body.isEmpty() ? QStringLiteral("//") : QStringLiteral("// ") + body;
+    return true;
+}
+
+InvalidLine valueInvalid(Finding kind, const QString& what, const QString& cause,
+                         const QString& text, int from)
+{
+    InvalidLine result(kind, what, cause);
+    const CValue value = readCValue(text, from);
+    // The value's first character, also where it cannot be read.
+    int start = from;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    result.start = start < text.size() ? start : -1;
+    if (value.known) {
+        result.fix.action = Fix::Replace;
+        result.fix.start = value.start;
+        result.fix.length = value.length;
+        result.fix.replacement = hexCode(value.value);
+        result.fix.advice = QStringLiteral("write %1").arg(result.fix.replacement);
+    }
+    return result;
+}
+
+} // namespace
+
+InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool continues)
+{
+    if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*'))) {
+        InvalidLine result{Finding::CComment, QStringLiteral("a C comment"),
+                           QStringLiteral("lines in this block are C comments"), 0};
+        QString written;
+        if (commentLine(text, inComment, continues, written)) {
+            result.fix.action = Fix::Replace;
+            result.fix.length = text.size();
+            result.fix.replacement = written;
+            result.fix.advice = QStringLiteral("use // for this comment");
+        }
+        return result;
+    }
+    const Define define = matchDefine(text);
+    if (define.symbol.isNull()) {
+        if (text.startsWith(QLatin1Char('#')))
+            return InvalidLine{Finding::Preprocessor, QStringLiteral("a preprocessor line"),
+                               QStringLiteral("lines in this block are preprocessor lines"), 0};
+        return InvalidLine{Finding::NotDefine, QStringLiteral("no #define"),
+                           QStringLiteral("lines in this block are no defines"), 0};
+    }
+    if (define.symbol.isEmpty())
+        return InvalidLine{Finding::EmptyDefine, QStringLiteral("a #define without a name"),
+                           QStringLiteral("defines in this block have no name or no value")};
+    const int afterSymbol = define.symbol.position() + define.symbol.size();
+    const QStringRef rest = text.midRef(afterSymbol).trimmed();
+    if (rest.isEmpty() || rest.startsWith(QLatin1String("//")) ||
+        rest.startsWith(QLatin1String("/*")))
+        return InvalidLine{Finding::EmptyDefine, QStringLiteral("a #define without a value"),
+                           QStringLiteral("defines in this block have no name or no value")};
+    if (rest.startsWith(QLatin1Char('(')))
+        return valueInvalid(Finding::Parenthesised, QStringLiteral("a parenthesised or cast value"),
+                            QStringLiteral("defines in this block use a parenthesised or cast "
+                                           "value"),
+                            text, afterSymbol);
+    const QStringRef word = define.value;
+    const QStringRef after = text.midRef(word.position() + word.size()).trimmed();
+    if (!word.isEmpty() && after.startsWith(QLatin1Char('('))) {
+        const QString macro = word.toString();
+        return valueInvalid(
+            Finding::MacroCall, QStringLiteral("a macro call '%1'").arg(macro),
+            QStringLiteral("defines in this block use the macro call '%1'").arg(macro), text,
+            afterSymbol);
+    }
+    if (!word.isEmpty() && isIdentifierStart(word.at(0))) {
+        InvalidLine result{Finding::Alias, QStringLiteral("an alias of another symbol"),
+                           QStringLiteral("defines in this block are aliases of other symbols"),
+                           word.position()};
+        result.fix.action = Fix::MoveAfter;
+        result.fix.advice = QStringLiteral("move this alias after the block's end marker");
+        return result;
+    }
+    // A number with a C suffix: 0x1L, 0x80000002UL.
+    int digits = word.size();
+    while (digits > 0 && QStringLiteral("uUlL").contains(word.at(digits - 1)))
+        --digits;
+    bool converted = false;
+    hexValue(word.left(digits), &converted);
+    if (digits > 0 && digits < word.size() && converted) {
+        const QString suffix = word.mid(digits).toString();
+        return valueInvalid(
+            Finding::Suffix, QStringLiteral("a C suffix '%1'").arg(suffix),
+            QStringLiteral("defines in this block use the C suffix '%1'").arg(suffix), text,
+            afterSymbol);
+    }
+    if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu &&
+        converted) {
+        // Ten decimal digits are too many for hexadecimal, not for C.
+        const CValue value = readCValue(text, afterSymbol);
+        if (value.known && value.decimal)
+            return valueInvalid(Finding::TooWide,
+                                QStringLiteral("a decimal value too wide to read as hexadecimal"),
+                                QStringLiteral("defines in this block have decimal values too "
+                                               "wide to read as hexadecimal"),
+                                text, afterSymbol);
+        return InvalidLine{Finding::TooWide, QStringLiteral("a value beyond 32 bits"),
+                           QStringLiteral("defines in this block have values beyond 32 bits"),
+                           word.position()};
+    }
+    return valueInvalid(Finding::NotHex, QStringLiteral("a value that is no hexadecimal number"),
+                        QStringLiteral("defines in this block have values that are no "
+                                       "hexadecimal numbers"),
+                        text, afterSymbol);
+}
+
+} // namespace OxErrTool

@@ -1,0 +1,42 @@
+#ifndef OXERR_TOOL_INVALIDDEFINE_H
+#define OXERR_TOOL_INVALIDDEFINE_H
+
+#include "diagnostic.h"
+#include "findingkind.h"
+
+#include <QtCore/QString>
+
+namespace OxErrTool {
+
+/// What a line that the parser cannot take as a define is, in a C reader's
+/// words, and how to mend it where that is known.
+struct InvalidLine
+{
+    InvalidLine(Finding kind, const QString& what, const QString& cause, int start = -1)
+        : kind(kind), what(what), cause(cause), start(start)
+    {
+    }
+
+    Finding kind;
+    /// "a C suffix 'UL'"
+    QString what;
+    /// The words for all such lines of a block: "defines in this block use ...".
+    QString cause;
+    /// Where in the trimmed line the finding points; -1 for no column.
+    int start;
+    Fix fix;
+};
+
+/// Classifies a trimmed line inside a block that is no define the parser
+/// takes: inComment whether a C comment is open before the line, continues
+/// whether one is open after it.
+InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool continues);
+
+inline bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+} // namespace OxErrTool
+
+#endif // OXERR_TOOL_INVALIDDEFINE_H
