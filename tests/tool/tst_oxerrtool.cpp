@@ -516,7 +516,7 @@ void TestOxErrTool::commandLine_data()
         << containing({"parse_errors.h:5:9: error: sub-module AXIS_SUB_LIMITS has no",
                        "parse_errors.h:19:22: error: line is no valid define",
                        "oxerr compile: 0 headers compiled, 1 failed, 1 not tried (stopped at the "
-                       "first failure; --keep-going goes on) (4 errors)\n"})
+                       "first failure; --keep-going goes on) (4 errors and 1 warning)\n"})
         << 1 << none;
     QTest::newRow("compile keeps going")
         << QStringList{"compile", "--keep-going", "-o", "out", "no_module_code.h", "axis_errors.h"}
@@ -676,6 +676,8 @@ void TestOxErrTool::commandLine_data()
         << exactly("parse_errors.h:5:9: error: sub-module AXIS_SUB_LIMITS has no '//**Name:' "
                    "line before it: the block ends here; line 6 of its block is ignored "
                    "[-Wmissing-name]\n"
+                   "parse_errors.h:6: warning: 'Limit switches' is taken by no define before the "
+                   "end of its block [-Wunused-text]\n"
                    "parse_errors.h:9:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' "
                    "line before it: the block ends here; lines 10-11 of its block are ignored "
                    "(1 define dropped) [-Wmissing-text]\n"
@@ -685,7 +687,7 @@ void TestOxErrTool::commandLine_data()
                    "parse_errors.h:19:22: error: line is no valid define (a C suffix 'L'): "
                    "'#define AXIS_ERR_BAD 0x1L': the block ends here; write 0x00000001 "
                    "[-Wsuffix]\n"
-                   "oxerr check: 4 errors\n")
+                   "oxerr check: 4 errors and 1 warning\n")
         << 1 << none;
     QTest::newRow("check goes on after a faulty header")
         << QStringList{"check", "no_module_code.h", "zero_module_code.h", "axis_errors.h"}
@@ -1162,7 +1164,12 @@ void TestOxErrTool::headerFindings_data()
         << QByteArray(global + "//**Text:Fine\n#define S_OK 0x0\n" + end)
         << Findings{at(4, 14, "warning",
                        {"0x00000000 of S_OK", "files nothing", "'Fine' at line 3",
-                        "taken by no define", "write OX_ERR_SUCCESS", "[-Wzero-value]"})};
+                        "taken by no define", "move the define after the block's end marker",
+                        "define OX_ERR_SUCCESS and write it", "[-Wzero-value]"})};
+    QTest::newRow("error value 0 where the header defines the word")
+        << QByteArray("#define OX_ERR_SUCCESS 0\n" + global + "#define S_OK 0x0\n" + end)
+        << Findings{at(4, 14, "warning",
+                       {"0x00000000 of S_OK", "write OX_ERR_SUCCESS to say that it is meant"})};
     QTest::newRow("error value 0xFFFFFFFF")
         << QByteArray(global + "#define E_ALL 0xFFFFFFFF\n" + end)
         << Findings{at(3, "warning", {"0xFFFFFFFF of E_ALL", "files nothing", "OX_ERR_FAIL"})};
@@ -1269,10 +1276,16 @@ void TestOxErrTool::headerFindings_data()
         {"#define E_X 010L", 13, "write 0x00000008", "[-Wsuffix]"},
         {"/* a C comment */", 1, "use // for this comment", "[-Wc-comment]"}};
     for (const auto& row : fixes) {
+        Findings expected{
+            at(4, row.column, "error", {QLatin1String(row.fix), QLatin1String(row.kind)})};
+        // A comment takes no text: mended, the block leaves X to no define.
+        if (row.line[0] == '/')
+            expected.prepend(at(3, "warning",
+                                {"'X' is taken by no define before the end of its "
+                                 "block",
+                                 "[-Wunused-text]"}));
         QTest::addRow("fix: %s", row.line)
-            << QByteArray(global + "//**Text:X\n" + row.line + "\n" + end)
-            << Findings{
-                   at(4, row.column, "error", {QLatin1String(row.fix), QLatin1String(row.kind)})};
+            << QByteArray(global + "//**Text:X\n" + row.line + "\n" + end) << expected;
     }
     QTest::newRow("no fix for a value a C compiler does not know either")
         << QByteArray(global + "//**Text:X\n#define E_X MAKE_HRESULT(1, 4, 2)\n" + end)
@@ -1608,7 +1621,8 @@ void TestOxErrTool::inputs_data()
     QTest::newRow("check - with errors")
         << QStringList{"check", "-"} << none << bytesOf(fixturePath("parse_errors.h")) << Nothing
         << containing({"<stdin>:5:9: error: sub-module AXIS_SUB_LIMITS",
-                       "<stdin>:19:22: error: line is no valid define", "oxerr check: 4 errors\n"})
+                       "<stdin>:19:22: error: line is no valid define",
+                       "oxerr check: 4 errors and 1 warning\n"})
         << 1 << none;
 #ifdef Q_OS_UNIX
     // Windows has neither /dev/stdin nor an endless device like /dev/zero.

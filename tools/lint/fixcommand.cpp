@@ -24,6 +24,10 @@ namespace {
 const QString OutputOption = QStringLiteral("output");
 const QString ValuesOption = QStringLiteral("values");
 const QString StandardStream = QStringLiteral("-");
+// Each round makes every fix its check names; a second round finds the few
+// that only a mended line shows. The bound keeps a crafted header from
+// costing more.
+constexpr int MaxRounds = 8;
 
 struct Run
 {
@@ -95,16 +99,31 @@ bool fixOne(const QString& header, Run& run, Console& console)
         diagnosis.report(console, input.displayName(), run.options);
         return false;
     }
-    const FixedHeader fixed = fixHeader(diagnosis.content, diagnosis.diagnostics, run.reading);
     const QString path =
         run.directory == StandardStream ? StandardStream : targetPath(input, header, run, console);
-    if (path.isNull() || !write(path, fixed.content, console))
+    if (path.isNull())
+        return false;
+    const QString shownName = path == StandardStream ? input.displayName() : path;
+    // A fix can bring lines into reach that the parser did not read before
+    // it (the rest of a block after its first failure): the header is
+    // checked again and fixed until no fix is left, so that fixing the fixed
+    // header changes nothing.
+    FixedHeader fixed{diagnosis.content, 0, 0, 0};
+    HeaderDiagnosis left = diagnosis;
+    int made = 0;
+    for (int round = 0; round < MaxRounds; ++round) {
+        fixed = fixHeader(fixed.content, left.diagnostics, run.reading);
+        made += fixed.made;
+        OxErrHeaderFileParser check;
+        left = diagnoseHeaderText(fixed.content, shownName, check);
+        if (fixed.made == 0)
+            break;
+    }
+    fixed.made = made;
+    if (!write(path, fixed.content, console))
         return false;
 
     // What is left is told about the new header, at its lines.
-    const QString shownName = path == StandardStream ? input.displayName() : path;
-    OxErrHeaderFileParser check;
-    const HeaderDiagnosis left = diagnoseHeaderText(fixed.content, shownName, check);
     left.report(console, shownName, run.options);
     if (!run.quiet) {
         QString summary = QStringLiteral("%1: %2 fix%3 made")

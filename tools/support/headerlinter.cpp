@@ -76,17 +76,45 @@ void HeaderLinter::line(const OxErrHeaderLine& line)
     }
     checkEncoding(line);
     m_lineInComment = inComment(*line.text);
-    if ((line.kind == OxErrHeaderLine::Filed || line.kind == OxErrHeaderLine::NotFiled) &&
-        m_lineInComment)
-        report(line.number, Finding::CommentDefine,
-               QStringLiteral("define of %1 inside a C comment is filed all the same, though a "
-                              "C compiler never sees it: %2")
-                   .arg(line.symbol.toString(), quotedLine(*line.text)))
-            .start = line.symbol.position();
+    if (!m_lineInComment) {
+        const Define define = matchDefine(*line.text);
+        if (!define.symbol.isEmpty())
+            m_definedSymbols.insert(define.symbol.toString());
+    }
+    if (line.kind == OxErrHeaderLine::Filed || line.kind == OxErrHeaderLine::NotFiled)
+        commentDefine(line);
     if (line.block == OxErrHeaderLine::FileLevel)
         fileLevelLine(line);
     else
         blockLine(line);
+}
+
+void HeaderLinter::commentDefine(const OxErrHeaderLine& line)
+{
+    if (!m_lineInComment)
+        return;
+    report(line.number, Finding::CommentDefine,
+           QStringLiteral("define of %1 inside a C comment is filed all the same, though a C "
+                          "compiler never sees it: %2")
+               .arg(line.symbol.toString(), quotedLine(*line.text)))
+        .start = line.symbol.position();
+}
+
+// A sub-module or error define without its name or text line; an empty one
+// is told as empty.
+QString HeaderLinter::missingTextMessage(const OxErrHeaderLine& line) const
+{
+    const bool subModule = line.failure == OxErrHeaderLine::MissingName;
+    const QString symbol = line.symbol.toString();
+    const QLatin1String marker = subModule ? nameMarker() : textMarker();
+    if (m_pending.line > 0)
+        return QStringLiteral("%1 %2 has an empty '%3' line before it (line %4); write the %5 "
+                              "after the colon")
+            .arg(subModule ? QStringLiteral("sub-module") : QStringLiteral("error"), symbol, marker)
+            .arg(m_pending.line)
+            .arg(subModule ? QStringLiteral("sub-module's name") : QStringLiteral("error's text"));
+    return subModule ? QStringLiteral("sub-module %1 has no '//**Name:' line before it").arg(symbol)
+                     : QStringLiteral("error %1 has no '//**Text:' line before it").arg(symbol);
 }
 
 void HeaderLinter::fileLevelLine(const OxErrHeaderLine& line)
@@ -138,10 +166,11 @@ void HeaderLinter::marker(const OxErrHeaderLine& line)
                                     line.value.toString());
             if (line.value.trimmed() != line.value)
                 text += QStringLiteral(" (mind the blanks around the symbol)");
-            Dropped& dropped = dropLines(line.number, Finding::UnknownSubModule,
-                                         text + QStringLiteral(": its block is not read"));
-            dropped.asBlock = true;
-            dropped.textMarker = textMarker();
+            dropLines(line.number, Finding::UnknownSubModule,
+                      text + QStringLiteral(": its block is not read"));
+            m_dropped.asBlock = true;
+            m_dropped.block = OxErrHeaderLine::ErrorCodeBlock;
+            m_dropped.textMarker = textMarker();
         } else {
             m_openBlockLine = line.number;
         }
@@ -263,17 +292,13 @@ void HeaderLinter::inactiveMarker(const OxErrHeaderLine& line)
 
 void HeaderLinter::blockLine(const OxErrHeaderLine& line)
 {
-    const bool subModuleBlock = line.block == OxErrHeaderLine::SubModuleBlock;
     switch (line.kind) {
     case OxErrHeaderLine::BlockEnd:
         takePending(QStringLiteral("before the end of its block"));
         m_openBlockLine = 0;
         return;
     case OxErrHeaderLine::PendingText:
-        takePending(QStringLiteral("before the %1 at line %2 replaces it")
-                        .arg(subModuleBlock ? QStringLiteral("name") : QStringLiteral("text"))
-                        .arg(line.number));
-        m_pending = Pending{line.number, line.pendingText.toString()};
+        pendingText(line.number, line.block, line.pendingText.toString());
         return;
     case OxErrHeaderLine::Filed:
         checkValueWord(line);
@@ -282,30 +307,7 @@ void HeaderLinter::blockLine(const OxErrHeaderLine& line)
         return;
     case OxErrHeaderLine::NotFiled:
         checkValueWord(line);
-        defineSymbol(line.symbol.toString(), line.number);
-        if (line.valueWord != successWord() && line.valueWord != failWord()) {
-            // One finding: the value and the text it leaves untaken.
-            QString text = QStringLiteral("error value %1 of %2 files nothing: 0 and 0xFFFFFFFF "
-                                          "are never filed as errors")
-                               .arg(hexCode(line.code), line.symbol.toString());
-            if (m_pending.line > 0)
-                text += QStringLiteral(", and its text '%1' at line %2 is taken by no define")
-                            .arg(m_pending.text)
-                            .arg(m_pending.line);
-            Diagnostic& found = report(line.number, Finding::ZeroValue, text);
-            found.start = line.valueWord.position();
-            found.fix.action = Fix::Replace;
-            found.fix.start = line.valueWord.position();
-            found.fix.length = line.valueWord.size();
-            found.fix.replacement = line.code == 0 ? successWord() : failWord();
-            found.fix.advice =
-                QStringLiteral("write %1 to say that it is meant").arg(found.fix.replacement);
-            m_pending = Pending();
-            return;
-        }
-        takePending(QStringLiteral("since %1 at line %2 files nothing")
-                        .arg(line.symbol.toString())
-                        .arg(line.number));
+        notFiled(line);
         return;
     case OxErrHeaderLine::Failed:
         checkValueWord(line);
@@ -314,6 +316,41 @@ void HeaderLinter::blockLine(const OxErrHeaderLine& line)
     default:
         return;
     }
+}
+
+void HeaderLinter::pendingText(int line, OxErrHeaderLine::Block block, const QString& text)
+{
+    takePending(QStringLiteral("before the %1 at line %2 replaces it")
+                    .arg(block == OxErrHeaderLine::SubModuleBlock ? QStringLiteral("name")
+                                                                  : QStringLiteral("text"))
+                    .arg(line));
+    m_pending = Pending{line, text};
+}
+
+void HeaderLinter::notFiled(const OxErrHeaderLine& line)
+{
+    defineSymbol(line.symbol.toString(), line.number);
+    if (line.valueWord == successWord() || line.valueWord == failWord()) {
+        takePending(QStringLiteral("since %1 at line %2 files nothing")
+                        .arg(line.symbol.toString())
+                        .arg(line.number));
+        return;
+    }
+    // One finding: the value and the text it leaves untaken.
+    QString text = QStringLiteral("error value %1 of %2 files nothing: 0 and 0xFFFFFFFF "
+                                  "are never filed as errors")
+                       .arg(hexCode(line.code), line.symbol.toString());
+    if (m_pending.line > 0)
+        text += QStringLiteral(", and its text '%1' at line %2 is taken by no define")
+                    .arg(m_pending.text)
+                    .arg(m_pending.line);
+    m_zeroValues << m_diagnostics.size();
+    Diagnostic& found = report(line.number, Finding::ZeroValue, text);
+    found.start = line.valueWord.position();
+    found.fix.start = line.valueWord.position();
+    found.fix.length = line.valueWord.size();
+    found.fix.replacement = line.code == 0 ? successWord() : failWord();
+    m_pending = Pending();
 }
 
 void HeaderLinter::filed(const OxErrHeaderLine& line)
@@ -361,33 +398,21 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     Fix fix;
     switch (line.failure) {
     case OxErrHeaderLine::MissingName:
-        kind = Finding::MissingName;
-        text = QStringLiteral("sub-module %1 has no '//**Name:' line before it")
-                   .arg(line.symbol.toString());
-        start = line.symbol.position();
-        break;
     case OxErrHeaderLine::MissingText:
-        text = QStringLiteral("error %1 has no '//**Text:' line before it")
-                   .arg(line.symbol.toString());
+        kind = line.failure == OxErrHeaderLine::MissingName ? Finding::MissingName
+                                                            : Finding::MissingText;
+        text = missingTextMessage(line);
         start = line.symbol.position();
         break;
     default:
         if (line.text->startsWith(markerPrefix())) {
-            const QLatin1String end = line.block == OxErrHeaderLine::SubModuleBlock
-                                          ? endSubModulesMarker()
-                                          : endErrorCodesMarker();
-            kind = Finding::EndMarker;
+            const InvalidLine invalid = classifyInvalidMarker(*line.text, line.block);
+            kind = invalid.kind;
             text = QStringLiteral("marker %1 is no valid define and does not end the block (its "
                                   "end marker is '%2')")
-                       .arg(quotedLine(*line.text), end);
-            cause = QStringLiteral("markers in this block do not end it");
-            if (line.text->midRef(markerPrefix().size())
-                    .startsWith(QLatin1String("ErrEnd"), Qt::CaseInsensitive)) {
-                fix.action = Fix::Replace;
-                fix.length = line.text->size();
-                fix.replacement = end;
-                fix.advice = QStringLiteral("write '%1'").arg(end);
-            }
+                       .arg(quotedLine(*line.text), blockEndMarker(line.block));
+            cause = invalid.cause;
+            fix = invalid.fix;
             break;
         }
         const InvalidLine invalid = classifyInvalidLine(*line.text, m_lineInComment, m_inComment);
@@ -403,23 +428,30 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     if (m_lineInComment && line.failure != OxErrHeaderLine::BadValue)
         text += QStringLiteral(" (the define is inside a C comment, which the block reads all "
                                "the same)");
-    const bool pending = m_pending.line > 0;
-    const int pendingLine = m_pending.line;
-    m_pending = Pending();
+    const Pending pending = m_pending;
     m_openBlockLine = 0;
-    Dropped& dropped = dropLines(line.number, kind, text + QStringLiteral(": the block ends here"));
-    dropped.start = start;
-    dropped.cause = cause;
-    dropped.fix = fix;
-    dropped.asBlock = true;
-    dropped.textMarker =
+    Diagnostic& found =
+        dropLines(line.number, kind, text + QStringLiteral(": the block ends here"));
+    found.start = start;
+    found.fix = fix;
+    if (!cause.isEmpty()) {
+        found.groupLine = line.number;
+        found.cause = cause;
+    }
+    m_dropped.asBlock = true;
+    m_dropped.block = line.block;
+    m_dropped.subModuleKey = line.subModuleKey;
+    m_dropped.files = true;
+    m_dropped.textMarker =
         line.block == OxErrHeaderLine::SubModuleBlock ? nameMarker() : textMarker();
     // A failed define takes its text along; a failed other line leaves it.
-    dropped.textPending = pending && matchDefine(*line.text).symbol.isEmpty();
-    dropped.textLine = dropped.textPending ? m_pending.line : 0;
-    if (dropped.fix.action == Fix::MoveAfter && pending) {
-        dropped.aliasIndex = -2;
-        dropped.aliasTextLine = pendingLine;
+    m_pending = matchDefine(*line.text).symbol.isEmpty() ? pending : Pending();
+    if (fix.action == Fix::MoveAfter) {
+        m_dropped.moves << m_dropped.finding;
+        if (pending.line > 0) {
+            m_dropped.unsettledAlias = m_dropped.finding;
+            m_dropped.aliasTextLine = pending.line;
+        }
     }
 }
 
@@ -453,14 +485,13 @@ void HeaderLinter::globalBlock(int line)
                         SubModule{Filed{globalSymbol, line}, globalName, {}});
 }
 
-HeaderLinter::Dropped& HeaderLinter::dropLines(int line, Finding kind, const QString& text)
+Diagnostic& HeaderLinter::dropLines(int line, Finding kind, const QString& text)
 {
     finishDropped();
     m_dropped = Dropped();
     m_dropped.startLine = line;
-    m_dropped.kind = kind;
-    m_dropped.text = text;
-    return m_dropped;
+    m_dropped.finding = m_diagnostics.size();
+    return report(line, kind, text);
 }
 
 void HeaderLinter::extendDropped(const QString& text)
@@ -475,36 +506,41 @@ void HeaderLinter::extendDropped(const QString& text)
         droppedBlockLine(text);
 }
 
-// After a failure the rest of the block is read at file level; its further
-// faults are told now, so that one round of corrections mends them all.
+// After a failure the rest of the block is read at file level; its lines are
+// checked as the block would read them had the failure been mended, so that
+// one round of corrections mends them all.
 void HeaderLinter::droppedBlockLine(const QString& text)
 {
     if (text.isEmpty() || (text.startsWith(commentPrefix()) && !text.startsWith(markerPrefix())))
         return;
     if (text.startsWith(m_dropped.textMarker)) {
         settleAlias(true);
-        m_dropped.textPending = true;
-        m_dropped.textLine = m_lastLine;
+        pendingText(m_lastLine, m_dropped.block,
+                    text.midRef(m_dropped.textMarker.size()).trimmed().toString());
         return;
     }
     const Define define = matchDefine(text);
-    if (!define.symbol.isEmpty())
+    if (!define.symbol.isEmpty()) {
         settleAlias(false);
-    quint32 code = 0;
-    if (!define.symbol.isEmpty() && defineValue(define.value, code)) {
-        m_dropped.textPending = false;
-        return;
+        long code = 0;
+        QString symbol;
+        QString message;
+        if (OxErrHeaderWalk::extractDefine(QString(), text, code, symbol, message)) {
+            droppedDefine(text, define, OxErrCode::bits(code));
+            return;
+        }
     }
-    const bool textPending = m_dropped.textPending;
-    const int textLine = m_dropped.textLine;
+    const Pending pending = m_pending;
     InvalidLine invalid{Finding::EndMarker, QString(),
                         QStringLiteral("markers in this block do not end it"), 0};
     if (text.startsWith(markerPrefix()))
-        invalid.what = QStringLiteral("a marker");
+        invalid = classifyInvalidMarker(text, m_dropped.block);
     else
         invalid = classifyInvalidLine(text, m_lineInComment, m_inComment);
+    // A failed define takes its text along.
     if (!define.symbol.isEmpty())
-        m_dropped.textPending = false;
+        m_pending = Pending();
+    const int index = m_diagnostics.size();
     Diagnostic& found = report(
         m_lastLine, invalid.kind,
         QStringLiteral("line is no valid define (%1): %2").arg(invalid.what, quotedLine(text)));
@@ -513,22 +549,68 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     found.cause = invalid.cause;
     found.fix = invalid.fix;
     if (found.fix.action == Fix::MoveAfter) {
-        m_dropped.moves << m_diagnostics.size() - 1;
-        if (textPending && !define.symbol.isEmpty()) {
-            m_dropped.aliasIndex = m_diagnostics.size() - 1;
-            m_dropped.aliasTextLine = textLine;
+        m_dropped.moves << index;
+        if (pending.line > 0 && !define.symbol.isEmpty()) {
+            m_dropped.unsettledAlias = index;
+            m_dropped.aliasTextLine = pending.line;
         }
     }
+    countDroppedFailure(invalid.what);
+}
+
+// A define of the dropped lines that the block would take: told as the block
+// would tell it.
+void HeaderLinter::droppedDefine(const QString& text, const Define& define, quint32 code)
+{
+    OxErrHeaderLine line;
+    line.number = m_lastLine;
+    line.text = &text;
+    line.block = m_dropped.block;
+    line.subModuleKey = m_dropped.subModuleKey;
+    line.symbol = define.symbol;
+    line.valueWord = define.value;
+    line.code = code;
+    const bool subModuleBlock = line.block == OxErrHeaderLine::SubModuleBlock;
+    const bool reserved = !subModuleBlock && OxErrCode::isReservedCode(code);
+    checkValueWord(line);
+    commentDefine(line);
+    if (!reserved && m_pending.text.isEmpty()) {
+        line.failure = subModuleBlock ? OxErrHeaderLine::MissingName : OxErrHeaderLine::MissingText;
+        Diagnostic& found =
+            report(line.number, subModuleBlock ? Finding::MissingName : Finding::MissingText,
+                   missingTextMessage(line));
+        found.start = line.symbol.position();
+        found.groupLine = m_dropped.startLine;
+        found.cause = subModuleBlock ? QStringLiteral("sub-modules in this block have no name")
+                                     : QStringLiteral("errors in this block have no text");
+        m_pending = Pending();
+        countDroppedFailure(subModuleBlock ? QStringLiteral("a sub-module without its name")
+                                           : QStringLiteral("an error without its text"));
+        return;
+    }
+    if (reserved) {
+        notFiled(line);
+        return;
+    }
+    if (m_dropped.files)
+        filed(line);
+    else
+        defineSymbol(line.symbol.toString(), line.number);
+    m_pending = Pending();
+}
+
+void HeaderLinter::countDroppedFailure(const QString& what)
+{
     if (m_dropped.firstFailure == 0)
         m_dropped.firstFailure = m_lastLine;
     m_dropped.lastFailure = m_lastLine;
     for (QPair<QString, int>& failure : m_dropped.failures) {
-        if (failure.first == invalid.what) {
+        if (failure.first == what) {
             ++failure.second;
             return;
         }
     }
-    m_dropped.failures << qMakePair(invalid.what, 1);
+    m_dropped.failures << qMakePair(what, 1);
 }
 
 // The text before an alias is the alias's when a text follows it for the
@@ -536,12 +618,11 @@ void HeaderLinter::droppedBlockLine(const QString& text)
 // follows without a text of its own.
 void HeaderLinter::settleAlias(bool textIsTheAliases)
 {
-    if (m_dropped.aliasIndex == -1)
+    if (!m_dropped.unsettledAlias)
         return;
-    Fix& fix = m_dropped.aliasIndex == -2 ? m_dropped.fix : m_diagnostics[m_dropped.aliasIndex].fix;
     if (textIsTheAliases)
-        fix.companion = m_dropped.aliasTextLine;
-    m_dropped.aliasIndex = -1;
+        m_diagnostics[*m_dropped.unsettledAlias].fix.companion = m_dropped.aliasTextLine;
+    m_dropped.unsettledAlias.reset();
 }
 
 void HeaderLinter::finishDropped(int endLine)
@@ -549,8 +630,12 @@ void HeaderLinter::finishDropped(int endLine)
     if (m_dropped.startLine == 0)
         return;
     settleAlias(true);
-    QString text =
-        m_dropped.text + describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
+    if (m_dropped.asBlock) {
+        takePending(endLine > 0 ? QStringLiteral("before the end of its block")
+                                : QStringLiteral("before its block ends"));
+    }
+    Diagnostic& found = m_diagnostics[m_dropped.finding];
+    found.text += describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
     int failing = 0;
     QStringList failures;
     for (const QPair<QString, int>& failure : qAsConst(m_dropped.failures)) {
@@ -558,25 +643,16 @@ void HeaderLinter::finishDropped(int endLine)
         failures << QStringLiteral("%1 (%2)").arg(failure.first).arg(failure.second);
     }
     if (failing > 0)
-        text += QStringLiteral("; %1 more line%2 of the block fail%3 (%4): %5")
-                    .arg(failing)
-                    .arg(failing == 1 ? QString() : QStringLiteral("s"))
-                    .arg(failing == 1 ? QStringLiteral("s") : QString())
-                    .arg(m_dropped.firstFailure == m_dropped.lastFailure
-                             ? QStringLiteral("line %1").arg(m_dropped.firstFailure)
-                             : QStringLiteral("lines %1-%2")
-                                   .arg(m_dropped.firstFailure)
-                                   .arg(m_dropped.lastFailure))
-                    .arg(failures.join(QStringLiteral(", ")));
-    Diagnostic& found = report(m_dropped.startLine, m_dropped.kind, text);
-    found.start = m_dropped.start;
-    found.fix = m_dropped.fix;
-    if (!m_dropped.cause.isEmpty()) {
-        found.groupLine = m_dropped.startLine;
-        found.cause = m_dropped.cause;
-    }
-    if (found.fix.action == Fix::MoveAfter)
-        m_dropped.moves << m_diagnostics.size() - 1;
+        found.text += QStringLiteral("; %1 more line%2 of the block fail%3 (%4): %5")
+                          .arg(failing)
+                          .arg(failing == 1 ? QString() : QStringLiteral("s"))
+                          .arg(failing == 1 ? QStringLiteral("s") : QString())
+                          .arg(m_dropped.firstFailure == m_dropped.lastFailure
+                                   ? QStringLiteral("line %1").arg(m_dropped.firstFailure)
+                                   : QStringLiteral("lines %1-%2")
+                                         .arg(m_dropped.firstFailure)
+                                         .arg(m_dropped.lastFailure))
+                          .arg(failures.join(QStringLiteral(", ")));
     // An alias moves after the end marker; without one it cannot.
     for (int index : qAsConst(m_dropped.moves)) {
         Fix& fix = m_diagnostics[index].fix;
@@ -728,9 +804,27 @@ void HeaderLinter::checkErrorValues()
     }
 }
 
+// The word of a zero value is written only where the header defines it:
+// elsewhere the fixed header would no longer compile.
+void HeaderLinter::settleZeroValues()
+{
+    for (int index : qAsConst(m_zeroValues)) {
+        Fix& fix = m_diagnostics[index].fix;
+        if (m_definedSymbols.contains(fix.replacement)) {
+            fix.action = Fix::Replace;
+            fix.advice = QStringLiteral("write %1 to say that it is meant").arg(fix.replacement);
+        } else {
+            fix.advice = QStringLiteral("move the define after the block's end marker, or define "
+                                        "%1 and write it to say that the value is meant")
+                             .arg(fix.replacement);
+        }
+    }
+}
+
 void HeaderLinter::finish(bool parsed, bool valid)
 {
     finishDropped();
+    settleZeroValues();
     if (m_openBlockLine > 0) {
         takePending(QStringLiteral("before the end of the file"));
         report(m_openBlockLine, Finding::OpenBlock,

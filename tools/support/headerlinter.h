@@ -4,13 +4,17 @@
 #include "diagnostic.h"
 #include "findingkind.h"
 
+#include "header/oxerrheaderformat.h"
 #include "header/oxerrheaderwalk.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QPair>
+#include <QtCore/QSet>
 #include <QtCore/QString>
+
+#include <optional>
 
 namespace OxErrTool {
 
@@ -56,24 +60,23 @@ private:
     struct Dropped
     {
         int startLine = 0;
-        QString text;
-        Finding kind = Finding::Marker;
-        int start = -1;
-        QString cause;
-        Fix fix;
+        // The finding at the start line, completed when the range ends.
+        int finding = 0;
         int firstLine = 0;
         int lastLine = 0;
         int defines = 0;
         // The lines after a failed line are read as the block would read
         // them, had the failure been mended: each fault is told at once.
         bool asBlock = false;
+        OxErrHeaderLine::Block block = OxErrHeaderLine::FileLevel;
+        quint32 subModuleKey = 0;
+        // Whether its defines would file: not in the block of an unknown
+        // sub-module.
+        bool files = false;
         QLatin1String textMarker{""};
-        bool textPending = false;
-        int textLine = 0;
         // An alias with a text before it: whose the text is shows on the
-        // next line (a text of its own for the next define, or none). The
-        // finding (-2: the failed line's own, -1: none) and the text's line.
-        int aliasIndex = -1;
+        // next line (a text of its own for the next define, or none).
+        std::optional<int> unsettledAlias;
         int aliasTextLine = 0;
         // Faults after the first line, by what they are, in order.
         QList<QPair<QString, int>> failures;
@@ -92,12 +95,19 @@ private:
     void marker(const OxErrHeaderLine& line);
     void inactiveMarker(const OxErrHeaderLine& line);
     void blockLine(const OxErrHeaderLine& line);
+    void pendingText(int line, OxErrHeaderLine::Block block, const QString& text);
     void filed(const OxErrHeaderLine& line);
+    void notFiled(const OxErrHeaderLine& line);
     void failed(const OxErrHeaderLine& line);
+    void commentDefine(const OxErrHeaderLine& line);
+    QString missingTextMessage(const OxErrHeaderLine& line) const;
     void globalBlock(int line);
-    Dropped& dropLines(int line, Finding kind, const QString& text);
+    /// Begins a range of dropped lines with its finding.
+    Diagnostic& dropLines(int line, Finding kind, const QString& text);
     void extendDropped(const QString& text);
     void droppedBlockLine(const QString& text);
+    void droppedDefine(const QString& text, const OxErrHeaderFormat::Define& define, quint32 code);
+    void countDroppedFailure(const QString& what);
     void settleAlias(bool textIsTheAliases);
     /// endLine: the end marker that ends the dropped lines, or 0.
     void finishDropped(int endLine = 0);
@@ -107,6 +117,7 @@ private:
     void checkEncoding(const OxErrHeaderLine& line);
     void defineSymbol(const QString& symbol, int line);
     void checkErrorValues();
+    void settleZeroValues();
 
     /// A finding of kind at line, with the kind's severity.
     Diagnostic& report(int line, Finding kind, const QString& text);
@@ -135,6 +146,10 @@ private:
     Pending m_pending;
     QMap<quint32, SubModule> m_subModules;
     QHash<QString, int> m_symbols;
+    // Every symbol a define outside C comments gives, at any level.
+    QSet<QString> m_definedSymbols;
+    // Zero-value findings, whose fix depends on the symbols defined.
+    QList<int> m_zeroValues;
     QList<ErrorValue> m_errorValues;
 };
 

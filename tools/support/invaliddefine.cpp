@@ -144,4 +144,37 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
                         text, afterSymbol);
 }
 
+QLatin1String blockEndMarker(OxErrHeaderLine::Block block)
+{
+    return block == OxErrHeaderLine::SubModuleBlock ? endSubModulesMarker() : endErrorCodesMarker();
+}
+
+InvalidLine classifyInvalidMarker(const QString& text, OxErrHeaderLine::Block block)
+{
+    InvalidLine result{Finding::EndMarker, QStringLiteral("a marker"),
+                       QStringLiteral("markers in this block do not end it"), 0};
+    const QLatin1String end = blockEndMarker(block);
+    const bool subModules = block == OxErrHeaderLine::SubModuleBlock;
+    // The marker of the other kind of block: a slip of the pen.
+    const QLatin1String other = subModules ? textMarker() : nameMarker();
+    const QLatin1String own = subModules ? nameMarker() : textMarker();
+    if (text.midRef(markerPrefix().size())
+            .startsWith(QLatin1String("ErrEnd"), Qt::CaseInsensitive)) {
+        result.fix.action = Fix::Replace;
+        result.fix.length = text.size();
+        result.fix.replacement = end;
+        result.fix.advice = QStringLiteral("write '%1'").arg(end);
+    } else if (text.startsWith(other)) {
+        result.fix.action = Fix::Replace;
+        result.fix.length = other.size();
+        result.fix.replacement = own;
+        result.fix.advice =
+            QStringLiteral("%1 are %2 by '%3' lines: write '%4'")
+                .arg(subModules ? QStringLiteral("sub-modules") : QStringLiteral("errors"),
+                     subModules ? QStringLiteral("named") : QStringLiteral("described"), own,
+                     own + text.midRef(other.size()));
+    }
+    return result;
+}
+
 } // namespace OxErrTool

@@ -4,6 +4,8 @@
 #include "diagnostic.h"
 #include "findingkind.h"
 
+#include "header/oxerrheaderwalk.h"
+
 #include <QtCore/QString>
 
 namespace OxErrTool {
@@ -31,6 +33,13 @@ struct InvalidLine
 /// takes: inComment whether a C comment is open before the line, continues
 /// whether one is open after it.
 InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool continues);
+
+/// Classifies a marker line inside a block that neither ends it nor is its
+/// name or text line.
+InvalidLine classifyInvalidMarker(const QString& text, OxErrHeaderLine::Block block);
+
+/// The end marker of a block.
+QLatin1String blockEndMarker(OxErrHeaderLine::Block block);
 
 inline bool isIdentifierStart(QChar c)
 {
