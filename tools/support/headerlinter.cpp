@@ -393,6 +393,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
 {
     QString text;
     Finding kind = Finding::MissingText;
+    std::optional<QString> mendedText;
     int start = 0;
     QString cause;
     Fix fix;
@@ -407,6 +408,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     default:
         if (line.text->startsWith(markerPrefix())) {
             const InvalidLine invalid = classifyInvalidMarker(*line.text, line.block);
+            mendedText = invalid.mendedText;
             kind = invalid.kind;
             text = QStringLiteral("marker %1 is no valid define and does not end the block (its "
                                   "end marker is '%2')")
@@ -444,8 +446,11 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     m_dropped.files = true;
     m_dropped.textMarker =
         line.block == OxErrHeaderLine::SubModuleBlock ? nameMarker() : textMarker();
-    // A failed define takes its text along; a failed other line leaves it.
+    // A failed define takes its text along; a failed other line leaves it,
+    // or gives the text it would give mended.
     m_pending = matchDefine(*line.text).symbol.isEmpty() ? pending : Pending();
+    if (mendedText)
+        m_pending = Pending{line.number, *mendedText};
     if (fix.action == Fix::MoveAfter) {
         m_dropped.moves << m_dropped.finding;
         if (pending.line > 0) {
@@ -537,9 +542,12 @@ void HeaderLinter::droppedBlockLine(const QString& text)
         invalid = classifyInvalidMarker(text, m_dropped.block);
     else
         invalid = classifyInvalidLine(text, m_lineInComment, m_inComment);
-    // A failed define takes its text along.
+    // A failed define takes its text along; a text line in the other block's
+    // spelling gives its text.
     if (!define.symbol.isEmpty())
         m_pending = Pending();
+    if (invalid.mendedText)
+        m_pending = Pending{m_lastLine, *invalid.mendedText};
     const int index = m_diagnostics.size();
     Diagnostic& found = report(
         m_lastLine, invalid.kind,
@@ -745,10 +753,10 @@ void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
                 .arg(localeEncodingName(), meant, *line.text,
                      intoCatalogue ? QStringLiteral(", and the catalogue would hold that")
                                    : QString());
-        if (intoCatalogue)
-            report(line.number, Finding::Encoding, text);
-        else
-            report(line.number, Finding::EncodingComment, text);
+        const auto firstNonAscii = std::find_if(line.text->begin(), line.text->end(),
+                                                [](QChar c) { return c.unicode() > 0x7F; });
+        report(line.number, intoCatalogue ? Finding::Encoding : Finding::EncodingComment, text)
+            .start = int(firstNonAscii - line.text->begin());
         return;
     }
     if (!line.text->contains(QChar::ReplacementCharacter))
@@ -758,10 +766,8 @@ void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
                              .arg(intoCatalogue ? QStringLiteral(", and the catalogue would "
                                                                  "hold them so")
                                                 : QString());
-    if (intoCatalogue)
-        report(line.number, Finding::Encoding, text);
-    else
-        report(line.number, Finding::EncodingComment, text);
+    report(line.number, intoCatalogue ? Finding::Encoding : Finding::EncodingComment, text).start =
+        line.text->indexOf(QChar::ReplacementCharacter);
 }
 
 void HeaderLinter::defineSymbol(const QString& symbol, int line)

@@ -165,6 +165,7 @@ InvalidLine classifyInvalidMarker(const QString& text, OxErrHeaderLine::Block bl
         result.fix.replacement = end;
         result.fix.advice = QStringLiteral("write '%1'").arg(end);
     } else if (text.startsWith(other)) {
+        result.mendedText = text.mid(other.size()).trimmed();
         result.fix.action = Fix::Replace;
         result.fix.length = other.size();
         result.fix.replacement = own;

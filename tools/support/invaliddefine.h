@@ -8,6 +8,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace OxErrTool {
 
 /// What a line that the parser cannot take as a define is, in a C reader's
@@ -27,6 +29,9 @@ struct InvalidLine
     /// Where in the trimmed line the finding points; -1 for no column.
     int start;
     Fix fix;
+    /// The name or text the line gives the block once mended, where it is a
+    /// text line in the other block's spelling.
+    std::optional<QString> mendedText;
 };
 
 /// Classifies a trimmed line inside a block that is no define the parser
