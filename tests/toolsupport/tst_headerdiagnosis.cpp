@@ -169,8 +169,9 @@ QList<FindingsRow> findingsRows()
 const QStringList& uncoveredKinds()
 {
     // Running out of memory is shown under a memory limit, in the bounded
-    // memory tests.
-    static const QStringList kinds{QStringLiteral("memory")};
+    // memory tests; an empty catalogue is told by compile, which writes it,
+    // in the tool's tests.
+    static const QStringList kinds{QStringLiteral("memory"), QStringLiteral("empty-catalogue")};
     return kinds;
 }
 

@@ -84,7 +84,9 @@ const QList<FindingKind>& findingKinds()
          "whole codes of the header's own module."},
         {Finding::EncodingComment, "encoding-comment", W,
          "bytes that are no valid UTF-8 outside what is filed",
-         "Save the header as UTF-8 with a byte-order mark, or write it in ASCII."}};
+         "Save the header as UTF-8 with a byte-order mark, or write it in ASCII."},
+        {Finding::EmptyCatalogue, "empty-catalogue", W, "a header that files no error code",
+         "Put the error defines in a block, each after its '//**Text:' line."}};
     return kinds;
 }
 

@@ -40,7 +40,8 @@ enum class Finding
     Marker,
     Redefined,
     FieldBits,
-    EncodingComment
+    EncodingComment,
+    EmptyCatalogue
 };
 
 /// A kind of finding: its name (shown as [-Wname], used in -Wno-name and

@@ -358,7 +358,10 @@ void HeaderLinter::filed(const OxErrHeaderLine& line)
     const QString symbol = line.symbol.toString();
     const quint32 value = line.code;
     defineSymbol(symbol, line.number);
-    ++m_filedLines;
+    // What the parser filed, not what a mended block would file.
+    const bool filedByTheParser = m_dropped.startLine == 0;
+    if (filedByTheParser)
+        ++m_filedLines;
     if (line.block == OxErrHeaderLine::SubModuleBlock) {
         if (value != OxErrCode::subModuleKey(value))
             report(line.number, Finding::FieldBits,
@@ -855,14 +858,18 @@ void HeaderLinter::finish(bool parsed, bool valid)
     }
     // Defines outside blocks are the rule beside blocks (facilities, masks);
     // they are a fault only where there is no block at all.
-    if (parsed && m_filedLines == 0 && !m_sawBlock && m_strayDefines > 0)
+    if (parsed && m_filedLines == 0 && !m_sawBlock && m_strayDefines > 0) {
+        const QString defines =
+            m_strayDefines == 1 ? QStringLiteral("the define of line %1").arg(m_firstStrayDefine)
+                                : QStringLiteral("the %1 defines of lines %2-%3")
+                                      .arg(m_strayDefines)
+                                      .arg(m_firstStrayDefine)
+                                      .arg(m_lastStrayDefine);
         report(m_firstStrayDefine, Finding::StrayDefines,
-               QStringLiteral("no block takes the %1 defines of lines %2-%3, so the catalogue "
-                              "holds no error: put them between '//**ErrBeginGlobalErrorCodes' "
-                              "and '//**ErrEndErrorCodes'")
-                   .arg(m_strayDefines)
-                   .arg(m_firstStrayDefine)
-                   .arg(m_lastStrayDefine));
+               QStringLiteral("no block takes %1, so the catalogue holds no error: put them "
+                              "between '//**ErrBeginGlobalErrorCodes' and '//**ErrEndErrorCodes'")
+                   .arg(defines));
+    }
 }
 
 Diagnostic& HeaderLinter::report(int line, Finding kind, const QString& text)
