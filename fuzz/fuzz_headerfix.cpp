@@ -1,6 +1,7 @@
 // Arbitrary text as a header through fix: the diagnosis, the fixes of its
 // findings made in each reading of decimal-looking values, the fixed header
-// diagnosed again, and the C value reader on every line. Fixing adds or
+// diagnosed again, fixing until no fix is left done once for good, and the C
+// value reader on every line. Fixing adds or
 // removes no line, keeps a header without a fix made as it was, and grows it
 // by at most a small multiple; the value reader's span lies in its line and
 // a plain literal reads as the compiler reads it.
@@ -65,7 +66,7 @@ int fixCount(const QList<Diagnostic>& findings)
 
 void checkFix(const QByteArray& content, const HeaderDiagnosis& diagnosis, ValueReading reading)
 {
-    const FixedHeader fixed = fixHeader(content, diagnosis.diagnostics, reading);
+    const FixedHeader fixed = fixHeader(content, diagnosis.diagnostics, FixChoices{reading});
     OXERR_FUZZ_CHECK(fixed.made >= 0 && fixed.unchosen >= 0 && fixed.skipped >= 0);
     OXERR_FUZZ_CHECK(fixed.made + fixed.unchosen + fixed.skipped <=
                      fixCount(diagnosis.diagnostics));
@@ -88,6 +89,15 @@ void checkFix(const QByteArray& content, const HeaderDiagnosis& diagnosis, Value
     const int lines = headerLines(fixed.content).size();
     for (const Diagnostic& d : left.diagnostics)
         OXERR_FUZZ_CHECK(d.line >= 0 && d.line <= lines);
+
+    // Fixed until no fix is left, a header stays as it is when fixed again.
+    HeaderDiagnosis done;
+    const FixedHeader complete =
+        fixHeaderCompletely(diagnosis, QStringLiteral("fuzz_errors.h"), FixChoices{reading}, done);
+    HeaderDiagnosis again;
+    const FixedHeader refixed =
+        fixHeaderCompletely(done, QStringLiteral("fuzz_errors.h"), FixChoices{reading}, again);
+    OXERR_FUZZ_CHECK(refixed.made == 0 && refixed.content == complete.content);
 }
 
 } // namespace

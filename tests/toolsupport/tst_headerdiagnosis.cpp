@@ -263,9 +263,13 @@ void TestHeaderDiagnosis::fixes()
 {
     QFETCH(QByteArray, header);
     QFETCH(QByteArray, fixed);
+    HeaderDiagnosis left;
     const FixedHeader result =
-        fixHeader(header, diagnose(header).diagnostics, ValueReading::Unchosen);
+        fixHeaderCompletely(diagnose(header), QStringLiteral("h.h"), FixChoices(), left);
     QCOMPARE(result.content, fixed);
+    // Fixed once, a header is fixed for good.
+    HeaderDiagnosis again;
+    QCOMPARE(fixHeaderCompletely(left, QStringLiteral("h.h"), FixChoices(), again).made, 0);
 }
 
 QTEST_APPLESS_MAIN(TestHeaderDiagnosis)

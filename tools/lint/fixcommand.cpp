@@ -24,15 +24,11 @@ namespace {
 const QString OutputOption = QStringLiteral("output");
 const QString ValuesOption = QStringLiteral("values");
 const QString StandardStream = QStringLiteral("-");
-// Each round makes every fix its check names; a second round finds the few
-// that only a mended line shows. The bound keeps a crafted header from
-// costing more.
-constexpr int MaxRounds = 8;
 
 struct Run
 {
     QString directory;
-    ValueReading reading = ValueReading::Unchosen;
+    FixChoices choices;
     FindingOptions options;
     bool quiet = false;
     QSet<QString> written;
@@ -105,21 +101,10 @@ bool fixOne(const QString& header, Run& run, Console& console)
         return false;
     const QString shownName = path == StandardStream ? input.displayName() : path;
     // A fix can bring lines into reach that the parser did not read before
-    // it (the rest of a block after its first failure): the header is
-    // checked again and fixed until no fix is left, so that fixing the fixed
-    // header changes nothing.
-    FixedHeader fixed{diagnosis.content, 0, 0, 0};
-    HeaderDiagnosis left = diagnosis;
-    int made = 0;
-    for (int round = 0; round < MaxRounds; ++round) {
-        fixed = fixHeader(fixed.content, left.diagnostics, run.reading);
-        made += fixed.made;
-        OxErrHeaderFileParser check;
-        left = diagnoseHeaderText(fixed.content, shownName, check);
-        if (fixed.made == 0)
-            break;
-    }
-    fixed.made = made;
+    // (the rest of a block after its first failure): the fixed header is
+    // checked and fixed again until no fix is left.
+    HeaderDiagnosis left;
+    const FixedHeader fixed = fixHeaderCompletely(diagnosis, shownName, run.choices, left);
     if (!write(path, fixed.content, console))
         return false;
 
@@ -157,9 +142,9 @@ Status run(const Invocation& invocation, Console& console)
     if (invocation.options.isSet(ValuesOption)) {
         const QString values = invocation.options.value(ValuesOption);
         if (values == QLatin1String("hex"))
-            run.reading = ValueReading::Hexadecimal;
+            run.choices.reading = ValueReading::Hexadecimal;
         else if (values == QLatin1String("decimal"))
-            run.reading = ValueReading::Decimal;
+            run.choices.reading = ValueReading::Decimal;
         else
             return console.usageError(
                 QStringLiteral("fix"),

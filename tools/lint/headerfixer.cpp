@@ -1,5 +1,7 @@
 #include "headerfixer.h"
 
+#include <oxerr/oxerrheaderfileparser.h>
+
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
@@ -49,8 +51,9 @@ struct Replacement
 } // namespace
 
 FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findings,
-                      ValueReading reading)
+                      const FixChoices& choices)
 {
+    const ValueReading reading = choices.reading;
     FixedHeader result;
     QList<Line> lines = splitLines(content);
     QMap<int, QList<Replacement>> replacements;
@@ -136,6 +139,29 @@ FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findin
     }
     result.content = out;
     return result;
+}
+
+// Each round makes every fix its check names; a second round finds the few
+// that only a mended line shows. The bound keeps a crafted header from
+// costing more.
+constexpr int MaxRounds = 8;
+
+FixedHeader fixHeaderCompletely(const HeaderDiagnosis& diagnosis, const QString& name,
+                                const FixChoices& choices, HeaderDiagnosis& left)
+{
+    FixedHeader fixed{diagnosis.content, 0, 0, 0};
+    left = diagnosis;
+    int made = 0;
+    for (int round = 0; round < MaxRounds; ++round) {
+        fixed = fixHeader(fixed.content, left.diagnostics, choices);
+        made += fixed.made;
+        OxErrHeaderFileParser check;
+        left = diagnoseHeaderText(fixed.content, name, check);
+        if (fixed.made == 0)
+            break;
+    }
+    fixed.made = made;
+    return fixed;
 }
 
 } // namespace OxErrTool

@@ -2,6 +2,7 @@
 #define OXERR_TOOL_HEADERFIXER_H
 
 #include "diagnostic.h"
+#include "headerdiagnosis.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -14,6 +15,12 @@ enum class ValueReading
     Unchosen,
     Hexadecimal,
     Decimal
+};
+
+/// What the author allows fix to change.
+struct FixChoices
+{
+    ValueReading reading = ValueReading::Unchosen;
 };
 
 /// A header with the fixes of its findings made.
@@ -30,7 +37,13 @@ struct FixedHeader
 /// Makes in content every fix the findings know; every other byte stays as
 /// it was, line breaks included.
 FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findings,
-                      ValueReading reading);
+                      const FixChoices& choices);
+
+/// Makes every fix the diagnosis knows, checks the result again and fixes
+/// it until no fix is left, so that fixing the result changes nothing; left
+/// is the diagnosis of the result, named name.
+FixedHeader fixHeaderCompletely(const HeaderDiagnosis& diagnosis, const QString& name,
+                                const FixChoices& choices, HeaderDiagnosis& left);
 
 } // namespace OxErrTool
 
