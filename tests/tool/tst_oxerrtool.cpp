@@ -674,13 +674,14 @@ void TestOxErrTool::commandLine_data()
         << QStringList{"check", "parse_errors.h"} << QStringList{"parse_errors.h"} << none
         << Nothing
         << exactly("parse_errors.h:5:9: error: sub-module AXIS_SUB_LIMITS has no '//**Name:' "
-                   "line before it: the block ends here; line 6 of its block is ignored "
-                   "[-Wmissing-name]\n"
+                   "line before it: the block ends here; line 6 of its block is ignored; put a "
+                   "'//**Name:' line with the sub-module's name before it [-Wmissing-name]\n"
                    "parse_errors.h:6: warning: 'Limit switches' is taken by no define before the "
                    "end of its block [-Wunused-text]\n"
                    "parse_errors.h:9:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' "
                    "line before it: the block ends here; lines 10-11 of its block are ignored "
-                   "(1 define dropped) [-Wmissing-text]\n"
+                   "(1 define dropped); put a '//**Text:' line with the error's text before it "
+                   "[-Wmissing-text]\n"
                    "parse_errors.h:13: error: '//**ErrBeginErrorCodes:AXIS_SUB_MISSING' names no "
                    "sub-module filed before it: its block is not read; lines 14-15 of its block "
                    "are ignored (1 define dropped) [-Wunknown-sub-module]\n"

@@ -778,7 +778,7 @@ void TestOxErrToolDiff::unreadable_data()
         << QStringList{"old", "new"}
         << "new/axis.h:14:9: error: error AXIS_ERR_DRIVE_NOT_READY has no '//**Text:' line "
            "before it: the block ends here; lines 15-16 of its block are ignored (1 define "
-           "dropped) [-Wmissing-text]\n"
+           "dropped); put a '//**Text:' line with the error's text before it [-Wmissing-text]\n"
            "oxerr diff: NEW (new) could not be read; nothing is compared\n";
     QTest::newRow("damaged compiled file")
         << QList<Header>{{"old/0x00300000.err", "not a catalogue"},

@@ -16,6 +16,13 @@ using namespace OxErrHeaderFormat;
 namespace OxErrTool {
 namespace {
 
+QString missingTextAdvice(OxErrHeaderLine::Failure failure)
+{
+    return failure == OxErrHeaderLine::MissingName
+               ? QStringLiteral("put a '//**Name:' line with the sub-module's name before it")
+               : QStringLiteral("put a '//**Text:' line with the error's text before it");
+}
+
 QString quotedLine(const QString& text)
 {
     return QLatin1Char('\'') + text + QLatin1Char('\'');
@@ -407,6 +414,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
                                                             : Finding::MissingText;
         text = missingTextMessage(line);
         start = line.symbol.position();
+        fix.advice = missingTextAdvice(line.failure);
         break;
     default:
         if (line.text->startsWith(markerPrefix())) {
@@ -591,6 +599,7 @@ void HeaderLinter::droppedDefine(const QString& text, const Define& define, quin
             report(line.number, subModuleBlock ? Finding::MissingName : Finding::MissingText,
                    missingTextMessage(line));
         found.start = line.symbol.position();
+        found.fix.advice = missingTextAdvice(line.failure);
         found.groupLine = m_dropped.startLine;
         found.cause = subModuleBlock ? QStringLiteral("sub-modules in this block have no name")
                                      : QStringLiteral("errors in this block have no text");
@@ -667,10 +676,13 @@ void HeaderLinter::finishDropped(int endLine)
     // An alias moves after the end marker; without one it cannot.
     for (int index : qAsConst(m_dropped.moves)) {
         Fix& fix = m_diagnostics[index].fix;
-        if (endLine > 0)
+        if (endLine > 0) {
             fix.target = endLine;
-        else
+        } else {
             fix = Fix();
+            fix.advice = QStringLiteral("end the block with its end marker and move this alias "
+                                        "after it");
+        }
     }
     m_dropped = Dropped();
 }

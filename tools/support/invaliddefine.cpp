@@ -73,22 +73,34 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
         return result;
     }
     const Define define = matchDefine(text);
+    // What no fix can know: the advice says what the author does.
+    const auto unfixable = [](Finding kind, const QString& what, const QString& cause, int start,
+                              const QString& advice) {
+        InvalidLine result{kind, what, cause, start};
+        result.fix.advice = advice;
+        return result;
+    };
     if (define.symbol.isNull()) {
         if (text.startsWith(QLatin1Char('#')))
-            return InvalidLine{Finding::Preprocessor, QStringLiteral("a preprocessor line"),
-                               QStringLiteral("lines in this block are preprocessor lines"), 0};
-        return InvalidLine{Finding::NotDefine, QStringLiteral("no #define"),
-                           QStringLiteral("lines in this block are no defines"), 0};
+            return unfixable(Finding::Preprocessor, QStringLiteral("a preprocessor line"),
+                             QStringLiteral("lines in this block are preprocessor lines"), 0,
+                             QStringLiteral("end the block before this line and begin another "
+                                            "after it, or move the line out of the block"));
+        return unfixable(Finding::NotDefine, QStringLiteral("no #define"),
+                         QStringLiteral("lines in this block are no defines"), 0,
+                         QStringLiteral("move this line out of the block"));
     }
     if (define.symbol.isEmpty())
-        return InvalidLine{Finding::EmptyDefine, QStringLiteral("a #define without a name"),
-                           QStringLiteral("defines in this block have no name or no value")};
+        return unfixable(Finding::EmptyDefine, QStringLiteral("a #define without a name"),
+                         QStringLiteral("defines in this block have no name or no value"), -1,
+                         QStringLiteral("give the define a name"));
     const int afterSymbol = define.symbol.position() + define.symbol.size();
     const QStringRef rest = text.midRef(afterSymbol).trimmed();
     if (rest.isEmpty() || rest.startsWith(QLatin1String("//")) ||
         rest.startsWith(QLatin1String("/*")))
-        return InvalidLine{Finding::EmptyDefine, QStringLiteral("a #define without a value"),
-                           QStringLiteral("defines in this block have no name or no value")};
+        return unfixable(Finding::EmptyDefine, QStringLiteral("a #define without a value"),
+                         QStringLiteral("defines in this block have no name or no value"), -1,
+                         QStringLiteral("give the define its value, or move it out of the block"));
     if (rest.startsWith(QLatin1Char('(')))
         return valueInvalid(Finding::Parenthesised, QStringLiteral("a parenthesised or cast value"),
                             QStringLiteral("defines in this block use a parenthesised or cast "
@@ -134,9 +146,11 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
                                 QStringLiteral("defines in this block have decimal values too "
                                                "wide to read as hexadecimal"),
                                 text, afterSymbol);
-        return InvalidLine{Finding::TooWide, QStringLiteral("a value beyond 32 bits"),
-                           QStringLiteral("defines in this block have values beyond 32 bits"),
-                           word.position()};
+        return unfixable(Finding::TooWide, QStringLiteral("a value beyond 32 bits"),
+                         QStringLiteral("defines in this block have values beyond 32 bits"),
+                         word.position(),
+                         QStringLiteral("error codes have 32 bits: write a value of at most "
+                                        "0xFFFFFFFF"));
     }
     return valueInvalid(Finding::NotHex, QStringLiteral("a value that is no hexadecimal number"),
                         QStringLiteral("defines in this block have values that are no "
