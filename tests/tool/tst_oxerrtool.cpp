@@ -191,6 +191,8 @@ private slots:
     void headerFindings();
     void findingOptions_data();
     void findingOptions();
+    void findingRules_data();
+    void findingRules();
     void fixHeaders_data();
     void fixHeaders();
     void inputs_data();
@@ -462,9 +464,10 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
-        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-Wno-KIND] "
-                       "[-Werror=KIND] [--max-errors N] [-q] [--list FILE] HEADER...",
-                       "-o, --output <DIR>", "--keep-going", "--werror", "-q, --quiet",
+        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-W[no-]KIND] "
+                       "[-W[no-]error[=KIND]] [-w] [--max-errors N] [-q] [--list FILE] "
+                       "HEADER...",
+                       "-o, --output <DIR>", "--keep-going", "--werror", "  -w ", "-q, --quiet",
                        "--list <FILE>", "--max-errors <N>"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
@@ -561,6 +564,11 @@ void TestOxErrTool::commandLine_data()
                    "the error-key field 0x800003FF [-Wfield-bits]\n"
                    "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
         << 0 << QStringList{"out/0x01800000.err"};
+
+    QTest::newRow("the value of another option is no option about findings")
+        << QStringList{"compile", "-q", "--list", "-Wlist", "-o", "out", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << Nothing << Nothing << 0
+        << QStringList{"-Wlist", "out/0x00300000.err"};
 
     // fix
     QTest::newRow("fix never writes in place")
@@ -1384,8 +1392,8 @@ void TestOxErrTool::findingOptions_data()
         << exactly(warning + first + more + "oxerr check: 6 errors and 1 warning\n") << 1;
     QTest::newRow("--max-errors ends the file's findings with what is left out")
         << QStringList{"check", "--max-errors", "2", "snippet.h"} << Nothing
-        << exactly(warning + first +
-                   "snippet.h: note: 5 more findings are left out (--max-errors 0 shows all)\n"
+        << exactly(warning + first + more.section(QLatin1Char('\n'), 0, 0) +
+                   "\nsnippet.h: note: 4 more findings are left out (--max-errors 0 shows all)\n"
                    "oxerr check: 6 errors and 1 warning\n")
         << 1;
     QTest::newRow("-Wno-KIND silences a kind")
@@ -1404,6 +1412,30 @@ void TestOxErrTool::findingOptions_data()
         << exactly("oxerr check: findings of kind 'macro-call' are errors, which "
                    "'-Wno-macro-call' cannot change (see 'oxerr help check')\n")
         << 2;
+    QTest::newRow("an error cannot be made a warning")
+        << QStringList{"check", "-Wno-error=macro-call", "snippet.h"} << Nothing
+        << exactly("oxerr check: findings of kind 'macro-call' are errors, which "
+                   "'-Wno-error=macro-call' cannot change (see 'oxerr help check')\n")
+        << 2;
+    QTest::newRow("an unknown -W form names the forms")
+        << QStringList{"check", "-Wno_decimal", "snippet.h"} << Nothing
+        << exactly("oxerr check: unknown kind of finding 'no_decimal' in '-Wno_decimal' (the -W "
+                   "options are -WKIND, -Wno-KIND, -Werror=KIND, -Wno-error=KIND, -Werror and "
+                   "-Wno-error) (see 'oxerr help check')\n")
+        << 2;
+    QTest::newRow("an unknown -f option names the one there is")
+        << QStringList{"check", "-fmax-error=3", "snippet.h"} << Nothing
+        << exactly("oxerr check: unknown option '-fmax-error=3' (the -f option is "
+                   "-fmax-errors=N) (see 'oxerr help check')\n")
+        << 2;
+    QTest::newRow("wrong -fmax-errors")
+        << QStringList{"check", "-fmax-errors=many", "snippet.h"} << Nothing
+        << exactly("oxerr check: -fmax-errors takes a number of 0 or more, not 'many' (see "
+                   "'oxerr help check')\n")
+        << 2;
+    QTest::newRow("after -- a -W option is a file")
+        << QStringList{"check", "snippet.h", "--", "-Wno-decimal"} << Nothing
+        << containing({"[-Wdecimal]", "\n-Wno-decimal: error: "}) << 1;
     QTest::newRow("unknown kind")
         << QStringList{"check", "-Werror=decimals", "snippet.h"} << Nothing
         << exactly("oxerr check: unknown kind of finding 'decimals' in '-Werror=decimals' (see "
@@ -1456,6 +1488,169 @@ void TestOxErrTool::findingOptions()
         QJsonDocument::fromJson(run.out.toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
     }
+}
+
+// A warning of two kinds each, and two errors: the first ends the block, the
+// second fails in the lines it drops.
+const char RulesHeader[] = "//**ModuleCode:0x300000\n"
+                           "//**ModuleName:A\n"
+                           "//**ModuleName:B\n"
+                           "//**ErrBeginGlobalErrorCodes\n"
+                           "//**Text:A\n#define E_A 10\n"
+                           "#define E_B 0x2\n"
+                           "//**Text:C\n#define E_C __MSABI_LONG(0x3)\n"
+                           "//**ErrEndErrorCodes\n"
+                           "//**ModuleName:C\n";
+
+// The stderr of 'oxerr check rules.h' for findings written as letters: k
+// (line 3) and l (line 11) the repeated keys, d the decimal-looking value, t
+// the missing text, m the macro call; upper case for an error, lower case
+// for a warning; those in parentheses are left out, with a note that says
+// how many, and counted in the summary.
+QString rulesFindings(const QString& shown)
+{
+    const QString key = QStringLiteral("rules.h:%1: %2: '//**ModuleName' is given again; its value "
+                                       "replaces the one at line %3 [%4]\n");
+    QString text;
+    int errors = 0;
+    int warnings = 0;
+    int leftOut = 0;
+    for (const QChar letter : shown) {
+        if (!letter.isLetter()) {
+            leftOut += letter == QLatin1Char('(') ? 1 : 0;
+            continue;
+        }
+        const bool error = letter.isUpper();
+        ++(error ? errors : warnings);
+        if (leftOut > 0) {
+            ++leftOut;
+            continue;
+        }
+        const QString severity = error ? QStringLiteral("error") : QStringLiteral("warning");
+        const auto tag = [&](const char* kind) {
+            return QLatin1String(error ? "-Werror=" : "-W") + QLatin1String(kind);
+        };
+        switch (letter.toLower().toLatin1()) {
+        case 'k':
+            text += key.arg(3).arg(severity).arg(2).arg(tag("repeated-key"));
+            break;
+        case 'l':
+            text += key.arg(11).arg(severity).arg(3).arg(tag("repeated-key"));
+            break;
+        case 'd':
+            text += QStringLiteral("rules.h:6:13: %1: value 10 of E_A is read as hexadecimal "
+                                   "0x00000010 (decimal 16), where a C compiler reads decimal 10 "
+                                   "(0x0000000A); write 0x10 or 0x0000000A [%2]\n")
+                        .arg(severity, tag("decimal"));
+            break;
+        case 't':
+            text += QStringLiteral("rules.h:7:9: error: error E_B has no '//**Text:' line before "
+                                   "it: the block ends here; lines 8-9 of its block are ignored "
+                                   "(1 define dropped); 1 more line of the block fails (line 9): "
+                                   "a macro call '__MSABI_LONG' (1) [-Wmissing-text]\n");
+            break;
+        case 'm':
+            text += QStringLiteral("rules.h:9:13: error: line is no valid define (a macro call "
+                                   "'__MSABI_LONG'): '#define E_C __MSABI_LONG(0x3)'; write "
+                                   "0x00000003 [-Wmacro-call]\n");
+            break;
+        }
+    }
+    if (leftOut > 0)
+        text += QStringLiteral("rules.h: note: %1 more finding%2 left out (--max-errors 0 shows "
+                               "all)\n")
+                    .arg(leftOut - 1)
+                    .arg(leftOut == 2 ? " is" : "s are");
+    QStringList counts;
+    if (errors > 0)
+        counts << QStringLiteral("%1 error%2").arg(errors).arg(errors == 1 ? "" : "s");
+    if (warnings > 0)
+        counts << QStringLiteral("%1 warning%2").arg(warnings).arg(warnings == 1 ? "" : "s");
+    return text + QStringLiteral("oxerr check: ") + counts.join(QLatin1String(" and ")) +
+           QLatin1Char('\n');
+}
+
+void TestOxErrTool::findingRules_data()
+{
+    QTest::addColumn<QStringList>("options");
+    // The findings as rulesFindings writes them.
+    QTest::addColumn<QString>("shown");
+
+    const QString all = QStringLiteral("k d T M l");
+    QTest::newRow("without options") << QStringList() << all;
+    QTest::newRow("-Wno-KIND silences a kind") << QStringList{"-Wno-decimal"} << "k T M l";
+    QTest::newRow("-Wno-KIND silences a kind under a later --werror")
+        << QStringList{"-Wno-decimal", "--werror"} << "K T M L";
+    QTest::newRow("-Wno-KIND silences a kind under an earlier --werror")
+        << QStringList{"--werror", "-Wno-decimal"} << "K T M L";
+    QTest::newRow("-Wno-KIND silences a kind under a later -Werror")
+        << QStringList{"-Wno-decimal", "-Werror"} << "K T M L";
+    QTest::newRow("-Wno-KIND silences a kind under an earlier -Werror")
+        << QStringList{"-Werror", "-Wno-decimal"} << "K T M L";
+    QTest::newRow("-Werror=KIND -Wno-KIND silences")
+        << QStringList{"-Werror=decimal", "-Wno-decimal"} << "k T M l";
+    QTest::newRow("-Wno-KIND -Werror=KIND shows an error")
+        << QStringList{"-Wno-decimal", "-Werror=decimal"} << "k D T M l";
+    QTest::newRow("-WKIND shows a kind silenced before it")
+        << QStringList{"-Wno-decimal", "-Wdecimal"} << all;
+    QTest::newRow("-Wno-KIND after -WKIND silences")
+        << QStringList{"-Wdecimal", "-Wno-decimal"} << "k T M l";
+    QTest::newRow("-WKIND shows again what -Werror=KIND made an error")
+        << QStringList{"-Werror=decimal", "-Wno-decimal", "-Wdecimal"} << "k D T M l";
+    QTest::newRow("-Wno-error=KIND keeps a warning under an earlier --werror")
+        << QStringList{"--werror", "-Wno-error=decimal"} << "K d T M L";
+    QTest::newRow("-Wno-error=KIND keeps a warning under a later -Werror")
+        << QStringList{"-Wno-error=decimal", "-Werror"} << "K d T M L";
+    QTest::newRow("-Wno-error=KIND after -Werror=KIND")
+        << QStringList{"-Werror=decimal", "-Wno-error=decimal"} << all;
+    QTest::newRow("-Werror=KIND after -Wno-error=KIND")
+        << QStringList{"-Wno-error=decimal", "-Werror=decimal"} << "k D T M l";
+    QTest::newRow("-Wno-error=KIND shows no kind that was silenced")
+        << QStringList{"-Wno-decimal", "-Wno-error=decimal"} << "k T M l";
+    QTest::newRow("-Wno-error undoes an earlier --werror")
+        << QStringList{"--werror", "-Wno-error"} << all;
+    QTest::newRow("--werror after -Wno-error")
+        << QStringList{"-Wno-error", "--werror"} << "K D T M L";
+    QTest::newRow("-w silences every warning") << QStringList{"-w"} << "T M";
+    QTest::newRow("-w wins over a later -WKIND") << QStringList{"-w", "-Wdecimal"} << "T M";
+    QTest::newRow("-w wins over -Werror=KIND and --werror")
+        << QStringList{"-Werror=decimal", "--werror", "-w"} << "T M";
+    QTest::newRow("--max-errors counts errors, not warnings")
+        << QStringList{"--max-errors", "1"} << "k d T (M l)";
+    QTest::newRow("--max-errors leaves out the warnings after the last error shown")
+        << QStringList{"--max-errors", "2"} << "k d T M (l)";
+    QTest::newRow("--max-errors counts warnings made errors")
+        << QStringList{"--werror", "--max-errors", "1"} << "K (D T M L)";
+    QTest::newRow("--max-errors leaves out no silenced finding")
+        << QStringList{"-Wno-repeated-key", "--max-errors", "1"} << "d T (M)";
+    QTest::newRow("-fmax-errors=N is --max-errors N")
+        << QStringList{"-fmax-errors=1"} << "k d T (M l)";
+    QTest::newRow("--max-errors after -fmax-errors wins")
+        << QStringList{"-fmax-errors=1", "--max-errors=0"} << all;
+    QTest::newRow("-fmax-errors after --max-errors wins")
+        << QStringList{"--max-errors", "0", "-fmax-errors=1"} << "k d T (M l)";
+}
+
+// The options about findings as gcc applies them, in their order; compile
+// takes them as check does.
+void TestOxErrTool::findingRules()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, shown);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("rules.h")), RulesHeader));
+    const Run check = runTool(work.path(), QStringList{"check"} + options + QStringList{"rules.h"});
+    QCOMPARE(check.err, rulesFindings(shown));
+    QCOMPARE(check.status, 1);
+
+    const Run compile = runTool(work.path(), QStringList{"compile", "-o", "out"} + options +
+                                                 QStringList{"rules.h"});
+    const QString findings = check.err.left(check.err.lastIndexOf(QLatin1String("oxerr check:")));
+    QVERIFY2(compile.err.startsWith(findings + QStringLiteral("oxerr compile: 0 headers compiled")),
+             qPrintable(compile.err));
+    QCOMPARE(compile.status, 1);
 }
 
 void TestOxErrTool::fixHeaders_data()
