@@ -15,6 +15,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextCodec>
 #include <QtCore/QThread>
+#include <QtCore/QUrl>
 #include <QtCore/QtEndian>
 #include <QtTest/QtTest>
 
@@ -193,6 +194,10 @@ private slots:
     void findingOptions();
     void findingRules_data();
     void findingRules();
+    void sarifLocations_data();
+    void sarifLocations();
+    void sarifFixesAreWhatFixWrites_data();
+    void sarifFixesAreWhatFixWrites();
     void fixHeaders_data();
     void fixHeaders();
     void inputs_data();
@@ -1460,10 +1465,12 @@ void TestOxErrTool::findingOptions_data()
         << Nothing << 1;
     QTest::newRow("sarif: a log of version 2.1.0 with rules, regions and fixes")
         << QStringList{"check", "--format", "sarif", "snippet.h"}
-        << containing({"\"version\": \"2.1.0\"", "sarif-2.1.0.json", "\"name\": \"oxerr\"",
-                       "\"id\": \"macro-call\"", "\"ruleId\": \"decimal\"",
-                       "\"level\": \"warning\"", "\"startLine\": 6", "\"startColumn\": 13",
-                       "\"endColumn\": 30", "\"text\": \"0x00000002\"", "\"uri\": \"snippet.h\""})
+        << containing({"\"version\": \"2.1.0\"", "sarif-schema-2.1.0.json", "\"name\": \"oxerr\"",
+                       "\"version\": \"1.0.0.0\"", "\"informationUri\": \"man:oxerr(1)\"",
+                       "\"id\": \"macro-call\"", "\"id\": \"encoding-comment\"",
+                       "\"ruleId\": \"decimal\"", "\"level\": \"warning\"", "\"startLine\": 6",
+                       "\"startColumn\": 13", "\"endColumn\": 30", "\"text\": \"0x00000002\"",
+                       "\"uri\": \"snippet.h\"", "\"uriBaseId\": \"%SRCROOT%\""})
         << Nothing << 1;
 }
 
@@ -1651,6 +1658,225 @@ void TestOxErrTool::findingRules()
     QVERIFY2(compile.err.startsWith(findings + QStringLiteral("oxerr compile: 0 headers compiled")),
              qPrintable(compile.err));
     QCOMPARE(compile.status, 1);
+}
+
+void TestOxErrTool::sarifLocations_data()
+{
+    // The header made below the work directory.
+    QTest::addColumn<QString>("file");
+    // How the command line names it: "<work>" stands for the work directory.
+    QTest::addColumn<QString>("argument");
+    // Its URI: "<work>" stands for the work directory's file URI; none for
+    // standard input.
+    QTest::addColumn<QString>("uri");
+
+    const QString marks = QStringLiteral("a b#c%d [e] \u00e4\u20ac\U0001F600/x#1.h");
+    const QString encoded =
+        QStringLiteral("a%20b%23c%25d%20%5Be%5D%20%C3%A4%E2%82%AC%F0%9F%98%80/x%231.h");
+    QTest::newRow("an absolute path as a file URI")
+        << marks << QStringLiteral("<work>/") + marks << QStringLiteral("<work>/") + encoded;
+    QTest::newRow("a relative path as a relative reference") << marks << marks << encoded;
+    QTest::newRow("a relative path cleaned") << "sub/h.h"
+                                             << "./sub/../sub//h.h"
+                                             << "sub/h.h";
+#ifndef Q_OS_WIN
+    // Windows has no colon in a file name.
+    QTest::newRow("a colon in a relative path is no scheme") << "a:b/h.h"
+                                                             << "a:b/h.h"
+                                                             << "a%3Ab/h.h";
+#endif
+    QTest::newRow("standard input has no URI") << "h.h"
+                                               << "-" << QString();
+}
+
+// Where a SARIF log says its findings are: a file URI for an absolute path,
+// a reference relative to the working directory (given as a file URI ending
+// in "/") for a relative one, and a description alone for standard input.
+void TestOxErrTool::sarifLocations()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, argument);
+    QFETCH(QString, uri);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    // The work directory as the tool sees it, with symbolic links resolved.
+    const QString root = QFileInfo(work.path()).canonicalFilePath();
+    QVERIFY(QDir(root).mkpath(QFileInfo(file).path()));
+    QVERIFY(OxErrTest::writeFile(QDir(root).filePath(file), RulesHeader));
+    const QString rootUri = QUrl::fromLocalFile(root).toString(QUrl::FullyEncoded);
+    const bool standardInput = argument == QLatin1String("-");
+    const Run run = runTool(
+        root,
+        {"check", "--format", "sarif", QString(argument).replace(QLatin1String("<work>"), root)},
+        {}, standardInput ? QByteArray(RulesHeader) : QByteArray());
+    QCOMPARE(run.status, 1);
+    const QJsonObject sarifRun =
+        QJsonDocument::fromJson(run.outBytes).object().value("runs").toArray().at(0).toObject();
+    const QJsonArray results = sarifRun.value("results").toArray();
+    QVERIFY(!results.isEmpty());
+    QJsonObject expected;
+    if (standardInput)
+        expected.insert("description", QJsonObject{{"text", "standard input"}});
+    else
+        expected.insert("uri", QString(uri).replace(QLatin1String("<work>"), rootUri));
+    if (!standardInput && !argument.startsWith(QLatin1String("<work>")))
+        expected.insert("uriBaseId", "%SRCROOT%");
+    for (const QJsonValue& result : results) {
+        const QJsonObject location = result.toObject()
+                                         .value("locations")
+                                         .toArray()
+                                         .at(0)
+                                         .toObject()
+                                         .value("physicalLocation")
+                                         .toObject();
+        QCOMPARE(location.value("artifactLocation").toObject(), expected);
+    }
+    const QJsonObject bases = sarifRun.value("originalUriBaseIds").toObject();
+    if (expected.contains("uriBaseId"))
+        QCOMPARE(bases.value("%SRCROOT%").toObject().value("uri").toString(),
+                 rootUri + QLatin1Char('/'));
+    else
+        QVERIFY(bases.isEmpty());
+}
+
+namespace {
+
+struct Replacement
+{
+    int start;
+    int end;
+    QString text;
+};
+
+// The header with the replacements of the fixes chosen, each region counted
+// in UTF-16 code units of the header as it was; of two at the same place the
+// one named first comes first.
+QByteArray applied(const QByteArray& header, const QList<Replacement>& replacements)
+{
+    QList<int> order;
+    for (int i = 0; i < replacements.size(); ++i)
+        order << i;
+    // From the end, so that the places before stay where they were; at one
+    // place the later first, so that the earlier ends up before it.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return replacements.at(a).start != replacements.at(b).start
+                   ? replacements.at(a).start > replacements.at(b).start
+                   : a > b;
+    });
+    QString text = QString::fromUtf8(header);
+    for (int i : qAsConst(order))
+        text.replace(replacements.at(i).start, replacements.at(i).end - replacements.at(i).start,
+                     replacements.at(i).text);
+    return text.toUtf8();
+}
+
+// Where line and column (both from 1) are in the header.
+int offsetOf(const QString& text, int line, int column)
+{
+    int at = 0;
+    for (int i = 1; i < line; ++i)
+        at = text.indexOf(QLatin1Char('\n'), at) + 1;
+    return at + column - 1;
+}
+
+} // namespace
+
+void TestOxErrTool::sarifFixesAreWhatFixWrites_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("values");
+
+    const QByteArray global = "//**ModuleCode:0x300000\n//**ErrBeginGlobalErrorCodes\n";
+    const QByteArray every = global + "//**Text:Decimal\n#define E_A 10\n"
+                                      "//**Text:Macro\n#define E_B __MSABI_LONG(0x2)\n"
+                                      "//**Text:Alias of A\n#define E_C E_A\n"
+                                      "//**Text:D\n#define E_D (0x4L)\n"
+                                      "//**ErrEndErrorCodes\n";
+    QTest::newRow("every form of fix, read as hexadecimal") << every << "hex";
+    QTest::newRow("every form of fix, read as decimal") << every << "decimal";
+    QTest::newRow("lines ending in CR LF, the end marker without a line break")
+        << QByteArray("//**ModuleCode:0x300000\r\n//**ErrBeginGlobalErrorCodes\r\n"
+                      "//**Text:Alias of A\r\n#define E_C E_A\r\n"
+                      "//**Text:B\r\n#define E_B __MSABI_LONG(0x2) // \xC3\xBC\r\n"
+                      "//**ErrEndErrorCodes")
+        << "hex";
+    QTest::newRow("an alias whose text the next define takes, two aliases")
+        << global + "//**Text:A\n#define E_ALIAS E_A\n#define E_A 0x1\n"
+                    "//**Text:Alias of A\n#define E_OTHER E_A\n//**Text:C\n#define E_C 0x3\n"
+                    "//**ErrEndErrorCodes\n#endif\n"
+        << "hex";
+}
+
+// Applied to the header, the fixes of a SARIF log (of two readings the one
+// chosen) give what 'oxerr fix' writes, byte for byte; the JSON names the
+// lines that the SARIF moves; every result names its rule by index.
+void TestOxErrTool::sarifFixesAreWhatFixWrites()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QString, values);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("snippet.h")), header));
+    const Run sarif = runTool(work.path(), {"check", "--format", "sarif", "snippet.h"});
+    const Run json = runTool(work.path(), {"check", "--format", "json", "snippet.h"});
+    const Run fix = runTool(work.path(), {"fix", "-o", "-", "--values", values, "snippet.h"});
+    QCOMPARE(fix.status, 0);
+    const QJsonObject run =
+        QJsonDocument::fromJson(sarif.outBytes).object().value("runs").toArray().at(0).toObject();
+    const QJsonArray rules =
+        run.value("tool").toObject().value("driver").toObject().value("rules").toArray();
+    const QJsonArray results = run.value("results").toArray();
+    const QJsonArray findings = QJsonDocument::fromJson(json.outBytes).array();
+    QCOMPARE(results.size(), findings.size());
+
+    const QString text = QString::fromUtf8(header);
+    const QString chosen = values == QLatin1String("hex") ? QStringLiteral("Hexadecimal reading")
+                                                          : QStringLiteral("Decimal reading");
+    QList<Replacement> replacements;
+    for (int i = 0; i < results.size(); ++i) {
+        const QJsonObject result = results.at(i).toObject();
+        QCOMPARE(rules.at(result.value("ruleIndex").toInt(-1)).toObject().value("id"),
+                 result.value("ruleId"));
+        const QJsonArray fixes = result.value("fixes").toArray();
+        QJsonObject fixToMake = fixes.at(0).toObject();
+        if (fixes.size() == 2) {
+            QStringList descriptions;
+            for (const QJsonValue& each : fixes)
+                descriptions
+                    << each.toObject().value("description").toObject().value("text").toString();
+            QVERIFY2(descriptions.at(0).startsWith("Decimal reading") &&
+                         descriptions.at(1).startsWith("Hexadecimal reading"),
+                     qPrintable(descriptions.join('\n')));
+            fixToMake = fixes.at(descriptions.at(0).startsWith(chosen) ? 0 : 1).toObject();
+        }
+        QList<int> deletedLines;
+        for (const QJsonValue& change : fixToMake.value("artifactChanges").toArray()) {
+            QCOMPARE(change.toObject().value("artifactLocation").toObject().value("uri").toString(),
+                     QStringLiteral("snippet.h"));
+            for (const QJsonValue& value : change.toObject().value("replacements").toArray()) {
+                const QJsonObject region = value.toObject().value("deletedRegion").toObject();
+                const int line = region.value("startLine").toInt();
+                const int endLine = region.value("endLine").toInt(line);
+                if (endLine > line)
+                    deletedLines << line;
+                replacements << Replacement{
+                    offsetOf(text, line, region.value("startColumn").toInt()),
+                    offsetOf(text, endLine, region.value("endColumn").toInt()),
+                    value.toObject().value("insertedContent").toObject().value("text").toString()};
+            }
+        }
+        const QJsonObject jsonFix = findings.at(i).toObject().value("fix").toObject();
+        if (jsonFix.contains("moveAfterLine")) {
+            QList<int> named{findings.at(i).toObject().value("line").toInt()};
+            if (jsonFix.contains("companionLine"))
+                named.prepend(jsonFix.value("companionLine").toInt());
+            QCOMPARE(deletedLines, named);
+        }
+    }
+    QVERIFY(!replacements.isEmpty());
+    QCOMPARE(applied(header, replacements), fix.outBytes);
 }
 
 void TestOxErrTool::fixHeaders_data()

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "findingoptions.h"
 #include "locations.h"
+#include "toolversion.h"
 
 #include <oxerr/oxerrversion.h>
 
@@ -137,16 +138,12 @@ void writeToolHelp(QTextStream& out)
            "Run 'oxerr help COMMAND' for the options of a command.\n";
 }
 
-// The version as the packages, the CMake package and oxerr.pc write it
-// ("1.0.0.0"), from the library's version-identification text, whose groups
-// are of two digits ("01.00.00.00"); then its build number, date and time.
+// The version ("1.0.0.0"), then the build number, date and time of the
+// library's version-identification text.
 void writeVersion(QTextStream& out)
 {
     const QStringList lines = QString::fromLatin1(oxVerGetVersion()).split(QLatin1Char('\n'));
-    QStringList groups = lines.value(1).split(QLatin1Char('.'));
-    for (QString& group : groups)
-        group = QString::number(group.toInt());
-    out << "oxerr " << groups.join(QLatin1Char('.')) << '\n'
+    out << "oxerr " << toolVersion() << '\n'
         << "build " << lines.value(2).section(QLatin1Char('.'), -1) << ' ' << lines.value(3) << ' '
         << lines.value(4) << '\n';
 }
