@@ -194,6 +194,8 @@ private slots:
     void findingOptions();
     void findingRules_data();
     void findingRules();
+    void compileDocumentsAreCheck_data();
+    void compileDocumentsAreCheck();
     void sarifLocations_data();
     void sarifLocations();
     void sarifFixesAreWhatFixWrites_data();
@@ -470,10 +472,10 @@ void TestOxErrTool::commandLine_data()
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
         << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-W[no-]KIND] "
-                       "[-W[no-]error[=KIND]] [-w] [--max-errors N] [-q] [--list FILE] "
-                       "HEADER...",
+                       "[-W[no-]error[=KIND]] [-w] [--max-errors N] [--format FORMAT] [-q] "
+                       "[--list FILE] HEADER...",
                        "-o, --output <DIR>", "--keep-going", "--werror", "  -w ", "-q, --quiet",
-                       "--list <FILE>", "--max-errors <N>"})
+                       "--list <FILE>", "--max-errors <N>", "--format <FORMAT>"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
                              << containing({"oxerr 1.0.0.0\n", "build 000 "}) << Nothing << 0
@@ -570,6 +572,29 @@ void TestOxErrTool::commandLine_data()
                    "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
         << 0 << QStringList{"out/0x01800000.err"};
 
+    QTest::newRow("compile --format json: the findings on standard output, the paths not")
+        << QStringList{"compile", "--format", "json", "-o", "out", "whole_code_ranges.h"}
+        << QStringList{"whole_code_ranges.h"} << none
+        << containing({"\"file\": \"whole_code_ranges.h\"", "\"kind\": \"field-bits\""})
+        << exactly("oxerr compile: wrote out/0x01800000.err\n"
+                   "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
+        << 0 << QStringList{"out/0x01800000.err"};
+    QTest::newRow("compile --format sarif -q")
+        << QStringList{"compile", "--format", "sarif", "-q", "-o", "out", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << containing({"\"results\": [\n            ]"})
+        << Nothing << 0 << QStringList{"out/0x00300000.err"};
+    QTest::newRow("compile --format json -o - is refused")
+        << QStringList{"compile", "--format", "json", "-o", "-", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << Nothing
+        << exactly("oxerr compile: -o - writes the catalogue to standard output, where --format "
+                   "json writes the findings (see 'oxerr help compile')\n")
+        << 2 << none;
+    QTest::newRow("compile --format of an unknown form")
+        << QStringList{"compile", "--format", "xml", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << Nothing
+        << exactly("oxerr compile: unknown format 'xml' (choose text, json, sarif) (see 'oxerr "
+                   "help compile')\n")
+        << 2 << none;
     QTest::newRow("the value of another option is no option about findings")
         << QStringList{"compile", "-q", "--list", "-Wlist", "-o", "out", "axis_errors.h"}
         << QStringList{"axis_errors.h"} << none << Nothing << Nothing << 0
@@ -1658,6 +1683,56 @@ void TestOxErrTool::findingRules()
     QVERIFY2(compile.err.startsWith(findings + QStringLiteral("oxerr compile: 0 headers compiled")),
              qPrintable(compile.err));
     QCOMPARE(compile.status, 1);
+}
+
+void TestOxErrTool::compileDocumentsAreCheck_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("json") << QStringLiteral("json") << QStringList();
+    QTest::newRow("sarif") << QStringLiteral("sarif") << QStringList();
+    QTest::newRow("json with options")
+        << QStringLiteral("json")
+        << QStringList{"--werror", "-Wno-error=decimal", "--max-errors", "1"};
+    QTest::newRow("sarif with options")
+        << QStringLiteral("sarif") << QStringList{"-Werror=decimal", "-Wno-repeated-key"};
+    QTest::newRow("sarif with -w") << QStringLiteral("sarif") << QStringList{"-w"};
+}
+
+// compile --format writes the document check writes for the same headers
+// and options, on standard output alone: a header with findings, a missing
+// one, a compiled catalogue given as a header, and one that compiles, whose
+// path goes to standard error.
+void TestOxErrTool::compileDocumentsAreCheck()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, options);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("rules.h")), RulesHeader));
+    QVERIFY(copyFixtures({QStringLiteral("axis_errors.h"), QStringLiteral("0x00300000.err")},
+                         work.path()));
+    const QStringList headers{"rules.h", "missing.h", "0x00300000.err", "axis_errors.h"};
+    const Run check =
+        runTool(work.path(), QStringList{"check", "--format", format} + options + headers);
+    const Run compile = runTool(
+        work.path(), QStringList{"compile", "--keep-going", "-o", "out", "--format", format} +
+                         options + headers);
+    QCOMPARE(check.status, 1);
+    QCOMPARE(compile.status, 1);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(check.outBytes, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(!document.isEmpty());
+    QCOMPARE(compile.out, check.out);
+    QCOMPARE(check.err, QString());
+    QVERIFY2(compile.err.startsWith(QStringLiteral("oxerr compile: wrote out/0x00300000.err\n"
+                                                   "oxerr compile: 1 header compiled, 3 failed (")),
+             qPrintable(compile.err));
+    QVERIFY(check.out.contains(QLatin1String("this is a compiled catalogue, not a header")));
+    QVERIFY(check.out.contains(QLatin1String("missing.h")));
 }
 
 void TestOxErrTool::sarifLocations_data()
