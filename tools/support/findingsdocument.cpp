@@ -92,7 +92,7 @@ QJsonArray rules()
 {
     QJsonArray rules;
     for (const FindingKind& kind : findingKinds()) {
-        QString about = QLatin1String(kind.about);
+        const QString about = QLatin1String(kind.about);
         const QString help = QLatin1String(kind.help);
         QString sentence = about;
         sentence[0] = sentence.at(0).toUpper();
