@@ -14,10 +14,12 @@
 #include "jsonstream.h"
 #include "output.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QTextStream>
+#include <QtCore/QUrl>
 
 using namespace OxErrFuzz;
 using namespace OxErrTool;
@@ -192,6 +194,38 @@ void checkJsonStream(const QStringList& strings)
 
 // Findings with the strings as their file, texts, kinds and fixes, written
 // as JSON and as SARIF.
+// A file's location is a URI reference in the characters a URI may hold,
+// every other one percent-encoded; it gives the path back (for a path that
+// UTF-8 can hold): an absolute path as a file URI, a relative one relative
+// to the working directory.
+void checkFileUri(const QJsonObject& artifact, const QString& file)
+{
+    const QString uri = artifact.value(QStringLiteral("uri")).toString();
+    for (int i = 0; i < uri.size(); ++i) {
+        const QChar c = uri.at(i);
+        if (c == QLatin1Char('%')) {
+            const QString digits = uri.mid(i + 1, 2);
+            OXERR_FUZZ_CHECK(digits.size() == 2);
+            for (const QChar digit : digits)
+                OXERR_FUZZ_CHECK(QStringLiteral("0123456789ABCDEF").contains(digit));
+            i += 2;
+            continue;
+        }
+        OXERR_FUZZ_CHECK(c.unicode() < 0x80 &&
+                         (c.isLetterOrNumber() || QStringLiteral("-._~/:").contains(c)));
+    }
+    if (!file.isValidUtf16())
+        return;
+    const QString path = QDir::cleanPath(file);
+    if (QDir::isRelativePath(path)) {
+        OXERR_FUZZ_CHECK(artifact.value(QStringLiteral("uriBaseId")).toString() ==
+                         QLatin1String("%SRCROOT%"));
+        OXERR_FUZZ_CHECK(QUrl::fromPercentEncoding(uri.toLatin1()) == path);
+    } else {
+        OXERR_FUZZ_CHECK(QUrl(uri, QUrl::StrictMode).toLocalFile() == path);
+    }
+}
+
 void checkFindings(const QStringList& strings)
 {
     const QString file = strings.value(0);
@@ -209,7 +243,7 @@ void checkFindings(const QStringList& strings)
     }
     FindingOptions options;
     FindingsDocument document;
-    document.add(file, diagnosis, options);
+    document.add(file, FindingsDocument::Source::Path, diagnosis, options);
     QList<Diagnostic> shown;
     for (const Diagnostic& d : qAsConst(diagnosis.diagnostics))
         if (options.shows(d))
@@ -263,11 +297,7 @@ void checkFindings(const QStringList& strings)
                                          .toObject()
                                          .value(QStringLiteral("physicalLocation"))
                                          .toObject();
-        OXERR_FUZZ_CHECK(readsBack(location.value(QStringLiteral("artifactLocation"))
-                                       .toObject()
-                                       .value(QStringLiteral("uri"))
-                                       .toString(),
-                                   file));
+        checkFileUri(location.value(QStringLiteral("artifactLocation")).toObject(), file);
     }
 }
 

@@ -2,7 +2,8 @@
 # Builds oxerr in every configuration CI checks and runs its tests there:
 #   format    every C++ file as .clang-format lays it out (nothing is changed)
 #   normal    warnings as errors; the whole test suite, with the browser test
-#             of the reference page (chromium, node and npm are installed)
+#             of the reference page (chromium, node and npm are installed) and
+#             the SARIF logs validated (ajv and the SARIF multitool from npm)
 #   anyday    a build dated early in a month, built and tested as an
 #             unprivileged user from a copy of the tree that must stay as it
 #             was; the suite under faketime at the leap day's and the year's
@@ -80,8 +81,9 @@ normal_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
 
 # The normal build also runs the browser test of the reference page: Debian's
 # chromium, driven by puppeteer-core that npm installs into the build tree
-# from the committed package-lock.json (no browser is downloaded). There it
-# must run, not be skipped.
+# from the committed package-lock.json (no browser is downloaded); and the
+# SARIF test, whose validators (ajv, ajv-formats, the SARIF multitool) npm
+# installs the same way. There both must run, not be skipped.
 step_normal() {
     local dir=$build/ci-normal
     scripts/install-deps.sh chromium poppler-utils fonts-dejavu-core
@@ -90,8 +92,10 @@ step_normal() {
     configure "$dir" "${normal_args[@]}"
     cmake --build "$dir" -j"$jobs"
     PUPPETEER_SKIP_DOWNLOAD=1 cmake --build "$dir" --target oxerr_browser_modules
+    cmake --build "$dir" --target oxerr_sarif_modules
     echo "== test $dir"
-    OXERR_REQUIRE_BROWSER_TEST=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+    OXERR_REQUIRE_BROWSER_TEST=1 OXERR_REQUIRE_SARIF_TEST=1 \
+        ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 # The calendar, the language and the user must not matter. A build dated 6

@@ -15,6 +15,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTextCodec>
 #include <QtCore/QThread>
+#include <QtCore/QUrl>
 #include <QtCore/QtEndian>
 #include <QtTest/QtTest>
 
@@ -191,6 +192,14 @@ private slots:
     void headerFindings();
     void findingOptions_data();
     void findingOptions();
+    void findingRules_data();
+    void findingRules();
+    void compileDocumentsAreCheck_data();
+    void compileDocumentsAreCheck();
+    void sarifLocations_data();
+    void sarifLocations();
+    void sarifFixesAreWhatFixWrites_data();
+    void sarifFixesAreWhatFixWrites();
     void fixHeaders_data();
     void fixHeaders();
     void inputs_data();
@@ -462,10 +471,11 @@ void TestOxErrTool::commandLine_data()
                                << Nothing << 0 << none;
     QTest::newRow("command help option")
         << QStringList{"compile", "--help"} << none << none
-        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-Wno-KIND] "
-                       "[-Werror=KIND] [--max-errors N] [-q] [--list FILE] HEADER...",
-                       "-o, --output <DIR>", "--keep-going", "--werror", "-q, --quiet",
-                       "--list <FILE>", "--max-errors <N>"})
+        << containing({"Usage: oxerr compile [-o DIR] [--keep-going] [--werror] [-W[no-]KIND] "
+                       "[-W[no-]error[=KIND]] [-w] [--max-errors N] [--format FORMAT] [-q] "
+                       "[--list FILE] HEADER...",
+                       "-o, --output <DIR>", "--keep-going", "--werror", "  -w ", "-q, --quiet",
+                       "--list <FILE>", "--max-errors <N>", "--format <FORMAT>"})
         << Nothing << 0 << none;
     QTest::newRow("version") << QStringList{"--version"} << none << none
                              << containing({"oxerr 1.0.0.0\n", "build 000 "}) << Nothing << 0
@@ -561,6 +571,34 @@ void TestOxErrTool::commandLine_data()
                    "the error-key field 0x800003FF [-Wfield-bits]\n"
                    "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
         << 0 << QStringList{"out/0x01800000.err"};
+
+    QTest::newRow("compile --format json: the findings on standard output, the paths not")
+        << QStringList{"compile", "--format", "json", "-o", "out", "whole_code_ranges.h"}
+        << QStringList{"whole_code_ranges.h"} << none
+        << containing({"\"file\": \"whole_code_ranges.h\"", "\"kind\": \"field-bits\""})
+        << exactly("oxerr compile: wrote out/0x01800000.err\n"
+                   "oxerr compile: 1 header compiled, 0 failed (1 warning)\n")
+        << 0 << QStringList{"out/0x01800000.err"};
+    QTest::newRow("compile --format sarif -q")
+        << QStringList{"compile", "--format", "sarif", "-q", "-o", "out", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << containing({"\"results\": [\n            ]"})
+        << Nothing << 0 << QStringList{"out/0x00300000.err"};
+    QTest::newRow("compile --format json -o - is refused")
+        << QStringList{"compile", "--format", "json", "-o", "-", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << Nothing
+        << exactly("oxerr compile: -o - writes the catalogue to standard output, where --format "
+                   "json writes the findings (see 'oxerr help compile')\n")
+        << 2 << none;
+    QTest::newRow("compile --format of an unknown form")
+        << QStringList{"compile", "--format", "xml", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << Nothing
+        << exactly("oxerr compile: unknown format 'xml' (choose text, json, sarif) (see 'oxerr "
+                   "help compile')\n")
+        << 2 << none;
+    QTest::newRow("the value of another option is no option about findings")
+        << QStringList{"compile", "-q", "--list", "-Wlist", "-o", "out", "axis_errors.h"}
+        << QStringList{"axis_errors.h"} << none << Nothing << Nothing << 0
+        << QStringList{"-Wlist", "out/0x00300000.err"};
 
     // fix
     QTest::newRow("fix never writes in place")
@@ -1398,8 +1436,8 @@ void TestOxErrTool::findingOptions_data()
         << exactly(warning + first + more + "oxerr check: 6 errors and 1 warning\n") << 1;
     QTest::newRow("--max-errors ends the file's findings with what is left out")
         << QStringList{"check", "--max-errors", "2", "snippet.h"} << Nothing
-        << exactly(warning + first +
-                   "snippet.h: note: 5 more findings are left out (--max-errors 0 shows all)\n"
+        << exactly(warning + first + more.section(QLatin1Char('\n'), 0, 0) +
+                   "\nsnippet.h: note: 4 more findings are left out (--max-errors 0 shows all)\n"
                    "oxerr check: 6 errors and 1 warning\n")
         << 1;
     QTest::newRow("-Wno-KIND silences a kind")
@@ -1418,6 +1456,30 @@ void TestOxErrTool::findingOptions_data()
         << exactly("oxerr check: findings of kind 'macro-call' are errors, which "
                    "'-Wno-macro-call' cannot change (see 'oxerr help check')\n")
         << 2;
+    QTest::newRow("an error cannot be made a warning")
+        << QStringList{"check", "-Wno-error=macro-call", "snippet.h"} << Nothing
+        << exactly("oxerr check: findings of kind 'macro-call' are errors, which "
+                   "'-Wno-error=macro-call' cannot change (see 'oxerr help check')\n")
+        << 2;
+    QTest::newRow("an unknown -W form names the forms")
+        << QStringList{"check", "-Wno_decimal", "snippet.h"} << Nothing
+        << exactly("oxerr check: unknown kind of finding 'no_decimal' in '-Wno_decimal' (the -W "
+                   "options are -WKIND, -Wno-KIND, -Werror=KIND, -Wno-error=KIND, -Werror and "
+                   "-Wno-error) (see 'oxerr help check')\n")
+        << 2;
+    QTest::newRow("an unknown -f option names the one there is")
+        << QStringList{"check", "-fmax-error=3", "snippet.h"} << Nothing
+        << exactly("oxerr check: unknown option '-fmax-error=3' (the -f option is "
+                   "-fmax-errors=N) (see 'oxerr help check')\n")
+        << 2;
+    QTest::newRow("wrong -fmax-errors")
+        << QStringList{"check", "-fmax-errors=many", "snippet.h"} << Nothing
+        << exactly("oxerr check: -fmax-errors takes a number of 0 or more, not 'many' (see "
+                   "'oxerr help check')\n")
+        << 2;
+    QTest::newRow("after -- a -W option is a file")
+        << QStringList{"check", "snippet.h", "--", "-Wno-decimal"} << Nothing
+        << containing({"[-Wdecimal]", "\n-Wno-decimal: error: "}) << 1;
     QTest::newRow("unknown kind")
         << QStringList{"check", "-Werror=decimals", "snippet.h"} << Nothing
         << exactly("oxerr check: unknown kind of finding 'decimals' in '-Werror=decimals' (see "
@@ -1442,10 +1504,12 @@ void TestOxErrTool::findingOptions_data()
         << Nothing << 1;
     QTest::newRow("sarif: a log of version 2.1.0 with rules, regions and fixes")
         << QStringList{"check", "--format", "sarif", "snippet.h"}
-        << containing({"\"version\": \"2.1.0\"", "sarif-2.1.0.json", "\"name\": \"oxerr\"",
-                       "\"id\": \"macro-call\"", "\"ruleId\": \"decimal\"",
-                       "\"level\": \"warning\"", "\"startLine\": 6", "\"startColumn\": 13",
-                       "\"endColumn\": 30", "\"text\": \"0x00000002\"", "\"uri\": \"snippet.h\""})
+        << containing({"\"version\": \"2.1.0\"", "sarif-schema-2.1.0.json", "\"name\": \"oxerr\"",
+                       "\"version\": \"1.0.0.0\"", "\"informationUri\": \"man:oxerr(1)\"",
+                       "\"id\": \"macro-call\"", "\"id\": \"encoding-comment\"",
+                       "\"ruleId\": \"decimal\"", "\"level\": \"warning\"", "\"startLine\": 6",
+                       "\"startColumn\": 13", "\"endColumn\": 30", "\"text\": \"0x00000002\"",
+                       "\"uri\": \"snippet.h\"", "\"uriBaseId\": \"%SRCROOT%\""})
         << Nothing << 1;
 }
 
@@ -1470,6 +1534,438 @@ void TestOxErrTool::findingOptions()
         QJsonDocument::fromJson(run.out.toUtf8(), &error);
         QCOMPARE(error.error, QJsonParseError::NoError);
     }
+}
+
+// A warning of two kinds each, and two errors: the first ends the block, the
+// second fails in the lines it drops.
+const char RulesHeader[] = "//**ModuleCode:0x300000\n"
+                           "//**ModuleName:A\n"
+                           "//**ModuleName:B\n"
+                           "//**ErrBeginGlobalErrorCodes\n"
+                           "//**Text:A\n#define E_A 10\n"
+                           "#define E_B 0x2\n"
+                           "//**Text:C\n#define E_C __MSABI_LONG(0x3)\n"
+                           "//**ErrEndErrorCodes\n"
+                           "//**ModuleName:C\n";
+
+// The stderr of 'oxerr check rules.h' for findings written as letters: k
+// (line 3) and l (line 11) the repeated keys, d the decimal-looking value, t
+// the missing text, m the macro call; upper case for an error, lower case
+// for a warning; those in parentheses are left out, with a note that says
+// how many, and counted in the summary.
+QString rulesFindings(const QString& shown)
+{
+    const QString key = QStringLiteral("rules.h:%1: %2: '//**ModuleName' is given again; its value "
+                                       "replaces the one at line %3 [%4]\n");
+    QString text;
+    int errors = 0;
+    int warnings = 0;
+    int leftOut = 0;
+    for (const QChar letter : shown) {
+        if (!letter.isLetter()) {
+            leftOut += letter == QLatin1Char('(') ? 1 : 0;
+            continue;
+        }
+        const bool error = letter.isUpper();
+        ++(error ? errors : warnings);
+        if (leftOut > 0) {
+            ++leftOut;
+            continue;
+        }
+        const QString severity = error ? QStringLiteral("error") : QStringLiteral("warning");
+        const auto tag = [&](const char* kind) {
+            return QLatin1String(error ? "-Werror=" : "-W") + QLatin1String(kind);
+        };
+        switch (letter.toLower().toLatin1()) {
+        case 'k':
+            text += key.arg(3).arg(severity).arg(2).arg(tag("repeated-key"));
+            break;
+        case 'l':
+            text += key.arg(11).arg(severity).arg(3).arg(tag("repeated-key"));
+            break;
+        case 'd':
+            text += QStringLiteral("rules.h:6:13: %1: value 10 of E_A is read as hexadecimal "
+                                   "0x00000010 (decimal 16), where a C compiler reads decimal 10 "
+                                   "(0x0000000A); write 0x10 or 0x0000000A [%2]\n")
+                        .arg(severity, tag("decimal"));
+            break;
+        case 't':
+            text += QStringLiteral("rules.h:7:9: error: error E_B has no '//**Text:' line before "
+                                   "it: the block ends here; lines 8-9 of its block are ignored "
+                                   "(1 define dropped); 1 more line of the block fails (line 9): "
+                                   "a macro call '__MSABI_LONG' (1) [-Wmissing-text]\n");
+            break;
+        case 'm':
+            text += QStringLiteral("rules.h:9:13: error: line is no valid define (a macro call "
+                                   "'__MSABI_LONG'): '#define E_C __MSABI_LONG(0x3)'; write "
+                                   "0x00000003 [-Wmacro-call]\n");
+            break;
+        }
+    }
+    if (leftOut > 0)
+        text += QStringLiteral("rules.h: note: %1 more finding%2 left out (--max-errors 0 shows "
+                               "all)\n")
+                    .arg(leftOut - 1)
+                    .arg(leftOut == 2 ? " is" : "s are");
+    QStringList counts;
+    if (errors > 0)
+        counts << QStringLiteral("%1 error%2").arg(errors).arg(errors == 1 ? "" : "s");
+    if (warnings > 0)
+        counts << QStringLiteral("%1 warning%2").arg(warnings).arg(warnings == 1 ? "" : "s");
+    return text + QStringLiteral("oxerr check: ") + counts.join(QLatin1String(" and ")) +
+           QLatin1Char('\n');
+}
+
+void TestOxErrTool::findingRules_data()
+{
+    QTest::addColumn<QStringList>("options");
+    // The findings as rulesFindings writes them.
+    QTest::addColumn<QString>("shown");
+
+    const QString all = QStringLiteral("k d T M l");
+    QTest::newRow("without options") << QStringList() << all;
+    QTest::newRow("-Wno-KIND silences a kind") << QStringList{"-Wno-decimal"} << "k T M l";
+    QTest::newRow("-Wno-KIND silences a kind under a later --werror")
+        << QStringList{"-Wno-decimal", "--werror"} << "K T M L";
+    QTest::newRow("-Wno-KIND silences a kind under an earlier --werror")
+        << QStringList{"--werror", "-Wno-decimal"} << "K T M L";
+    QTest::newRow("-Wno-KIND silences a kind under a later -Werror")
+        << QStringList{"-Wno-decimal", "-Werror"} << "K T M L";
+    QTest::newRow("-Wno-KIND silences a kind under an earlier -Werror")
+        << QStringList{"-Werror", "-Wno-decimal"} << "K T M L";
+    QTest::newRow("-Werror=KIND -Wno-KIND silences")
+        << QStringList{"-Werror=decimal", "-Wno-decimal"} << "k T M l";
+    QTest::newRow("-Wno-KIND -Werror=KIND shows an error")
+        << QStringList{"-Wno-decimal", "-Werror=decimal"} << "k D T M l";
+    QTest::newRow("-WKIND shows a kind silenced before it")
+        << QStringList{"-Wno-decimal", "-Wdecimal"} << all;
+    QTest::newRow("-Wno-KIND after -WKIND silences")
+        << QStringList{"-Wdecimal", "-Wno-decimal"} << "k T M l";
+    QTest::newRow("-WKIND shows again what -Werror=KIND made an error")
+        << QStringList{"-Werror=decimal", "-Wno-decimal", "-Wdecimal"} << "k D T M l";
+    QTest::newRow("-Wno-error=KIND keeps a warning under an earlier --werror")
+        << QStringList{"--werror", "-Wno-error=decimal"} << "K d T M L";
+    QTest::newRow("-Wno-error=KIND keeps a warning under a later -Werror")
+        << QStringList{"-Wno-error=decimal", "-Werror"} << "K d T M L";
+    QTest::newRow("-Wno-error=KIND after -Werror=KIND")
+        << QStringList{"-Werror=decimal", "-Wno-error=decimal"} << all;
+    QTest::newRow("-Werror=KIND after -Wno-error=KIND")
+        << QStringList{"-Wno-error=decimal", "-Werror=decimal"} << "k D T M l";
+    QTest::newRow("-Wno-error=KIND shows no kind that was silenced")
+        << QStringList{"-Wno-decimal", "-Wno-error=decimal"} << "k T M l";
+    QTest::newRow("-Wno-error undoes an earlier --werror")
+        << QStringList{"--werror", "-Wno-error"} << all;
+    QTest::newRow("--werror after -Wno-error")
+        << QStringList{"-Wno-error", "--werror"} << "K D T M L";
+    QTest::newRow("-w silences every warning") << QStringList{"-w"} << "T M";
+    QTest::newRow("-w wins over a later -WKIND") << QStringList{"-w", "-Wdecimal"} << "T M";
+    QTest::newRow("-w wins over -Werror=KIND and --werror")
+        << QStringList{"-Werror=decimal", "--werror", "-w"} << "T M";
+    QTest::newRow("--max-errors counts errors, not warnings")
+        << QStringList{"--max-errors", "1"} << "k d T (M l)";
+    QTest::newRow("--max-errors leaves out the warnings after the last error shown")
+        << QStringList{"--max-errors", "2"} << "k d T M (l)";
+    QTest::newRow("--max-errors counts warnings made errors")
+        << QStringList{"--werror", "--max-errors", "1"} << "K (D T M L)";
+    QTest::newRow("--max-errors leaves out no silenced finding")
+        << QStringList{"-Wno-repeated-key", "--max-errors", "1"} << "d T (M)";
+    QTest::newRow("-fmax-errors=N is --max-errors N")
+        << QStringList{"-fmax-errors=1"} << "k d T (M l)";
+    QTest::newRow("--max-errors after -fmax-errors wins")
+        << QStringList{"-fmax-errors=1", "--max-errors=0"} << all;
+    QTest::newRow("-fmax-errors after --max-errors wins")
+        << QStringList{"--max-errors", "0", "-fmax-errors=1"} << "k d T (M l)";
+}
+
+// The options about findings as gcc applies them, in their order; compile
+// takes them as check does.
+void TestOxErrTool::findingRules()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, shown);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("rules.h")), RulesHeader));
+    const Run check = runTool(work.path(), QStringList{"check"} + options + QStringList{"rules.h"});
+    QCOMPARE(check.err, rulesFindings(shown));
+    QCOMPARE(check.status, 1);
+
+    const Run compile = runTool(work.path(), QStringList{"compile", "-o", "out"} + options +
+                                                 QStringList{"rules.h"});
+    const QString findings = check.err.left(check.err.lastIndexOf(QLatin1String("oxerr check:")));
+    QVERIFY2(compile.err.startsWith(findings + QStringLiteral("oxerr compile: 0 headers compiled")),
+             qPrintable(compile.err));
+    QCOMPARE(compile.status, 1);
+}
+
+void TestOxErrTool::compileDocumentsAreCheck_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("options");
+
+    QTest::newRow("json") << QStringLiteral("json") << QStringList();
+    QTest::newRow("sarif") << QStringLiteral("sarif") << QStringList();
+    QTest::newRow("json with options")
+        << QStringLiteral("json")
+        << QStringList{"--werror", "-Wno-error=decimal", "--max-errors", "1"};
+    QTest::newRow("sarif with options")
+        << QStringLiteral("sarif") << QStringList{"-Werror=decimal", "-Wno-repeated-key"};
+    QTest::newRow("sarif with -w") << QStringLiteral("sarif") << QStringList{"-w"};
+}
+
+// compile --format writes the document check writes for the same headers
+// and options, on standard output alone: a header with findings, a missing
+// one, a compiled catalogue given as a header, and one that compiles, whose
+// path goes to standard error.
+void TestOxErrTool::compileDocumentsAreCheck()
+{
+    QFETCH(QString, format);
+    QFETCH(QStringList, options);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("rules.h")), RulesHeader));
+    QVERIFY(copyFixtures({QStringLiteral("axis_errors.h"), QStringLiteral("0x00300000.err")},
+                         work.path()));
+    const QStringList headers{"rules.h", "missing.h", "0x00300000.err", "axis_errors.h"};
+    const Run check =
+        runTool(work.path(), QStringList{"check", "--format", format} + options + headers);
+    const Run compile = runTool(
+        work.path(), QStringList{"compile", "--keep-going", "-o", "out", "--format", format} +
+                         options + headers);
+    QCOMPARE(check.status, 1);
+    QCOMPARE(compile.status, 1);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(check.outBytes, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QVERIFY(!document.isEmpty());
+    QCOMPARE(compile.out, check.out);
+    QCOMPARE(check.err, QString());
+    QVERIFY2(compile.err.startsWith(QStringLiteral("oxerr compile: wrote out/0x00300000.err\n"
+                                                   "oxerr compile: 1 header compiled, 3 failed (")),
+             qPrintable(compile.err));
+    QVERIFY(check.out.contains(QLatin1String("this is a compiled catalogue, not a header")));
+    QVERIFY(check.out.contains(QLatin1String("missing.h")));
+}
+
+void TestOxErrTool::sarifLocations_data()
+{
+    // The header made below the work directory.
+    QTest::addColumn<QString>("file");
+    // How the command line names it: "<work>" stands for the work directory.
+    QTest::addColumn<QString>("argument");
+    // Its URI: "<work>" stands for the work directory's file URI; none for
+    // standard input.
+    QTest::addColumn<QString>("uri");
+
+    const QString marks = QStringLiteral("a b#c%d [e] \u00e4\u20ac\U0001F600/x#1.h");
+    const QString encoded =
+        QStringLiteral("a%20b%23c%25d%20%5Be%5D%20%C3%A4%E2%82%AC%F0%9F%98%80/x%231.h");
+    QTest::newRow("an absolute path as a file URI")
+        << marks << QStringLiteral("<work>/") + marks << QStringLiteral("<work>/") + encoded;
+    QTest::newRow("a relative path as a relative reference") << marks << marks << encoded;
+    QTest::newRow("a relative path cleaned") << "sub/h.h"
+                                             << "./sub/../sub//h.h"
+                                             << "sub/h.h";
+#ifndef Q_OS_WIN
+    // Windows has no colon in a file name.
+    QTest::newRow("a colon in a relative path is no scheme") << "a:b/h.h"
+                                                             << "a:b/h.h"
+                                                             << "a%3Ab/h.h";
+#endif
+    QTest::newRow("standard input has no URI") << "h.h"
+                                               << "-" << QString();
+}
+
+// Where a SARIF log says its findings are: a file URI for an absolute path,
+// a reference relative to the working directory (given as a file URI ending
+// in "/") for a relative one, and a description alone for standard input.
+void TestOxErrTool::sarifLocations()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, argument);
+    QFETCH(QString, uri);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    // The work directory as the tool sees it, with symbolic links resolved.
+    const QString root = QFileInfo(work.path()).canonicalFilePath();
+    QVERIFY(QDir(root).mkpath(QFileInfo(file).path()));
+    QVERIFY(OxErrTest::writeFile(QDir(root).filePath(file), RulesHeader));
+    const QString rootUri = QUrl::fromLocalFile(root).toString(QUrl::FullyEncoded);
+    const bool standardInput = argument == QLatin1String("-");
+    const Run run = runTool(
+        root,
+        {"check", "--format", "sarif", QString(argument).replace(QLatin1String("<work>"), root)},
+        {}, standardInput ? QByteArray(RulesHeader) : QByteArray());
+    QCOMPARE(run.status, 1);
+    const QJsonObject sarifRun =
+        QJsonDocument::fromJson(run.outBytes).object().value("runs").toArray().at(0).toObject();
+    const QJsonArray results = sarifRun.value("results").toArray();
+    QVERIFY(!results.isEmpty());
+    QJsonObject expected;
+    if (standardInput)
+        expected.insert("description", QJsonObject{{"text", "standard input"}});
+    else
+        expected.insert("uri", QString(uri).replace(QLatin1String("<work>"), rootUri));
+    if (!standardInput && !argument.startsWith(QLatin1String("<work>")))
+        expected.insert("uriBaseId", "%SRCROOT%");
+    for (const QJsonValue& result : results) {
+        const QJsonObject location = result.toObject()
+                                         .value("locations")
+                                         .toArray()
+                                         .at(0)
+                                         .toObject()
+                                         .value("physicalLocation")
+                                         .toObject();
+        QCOMPARE(location.value("artifactLocation").toObject(), expected);
+    }
+    const QJsonObject bases = sarifRun.value("originalUriBaseIds").toObject();
+    if (expected.contains("uriBaseId"))
+        QCOMPARE(bases.value("%SRCROOT%").toObject().value("uri").toString(),
+                 rootUri + QLatin1Char('/'));
+    else
+        QVERIFY(bases.isEmpty());
+}
+
+namespace {
+
+struct Replacement
+{
+    int start;
+    int end;
+    QString text;
+};
+
+// The header with the replacements of the fixes chosen, each region counted
+// in UTF-16 code units of the header as it was; of two at the same place the
+// one named first comes first.
+QByteArray applied(const QByteArray& header, const QList<Replacement>& replacements)
+{
+    QList<int> order;
+    for (int i = 0; i < replacements.size(); ++i)
+        order << i;
+    // From the end, so that the places before stay where they were; at one
+    // place the later first, so that the earlier ends up before it.
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        return replacements.at(a).start != replacements.at(b).start
+                   ? replacements.at(a).start > replacements.at(b).start
+                   : a > b;
+    });
+    QString text = QString::fromUtf8(header);
+    for (int i : qAsConst(order))
+        text.replace(replacements.at(i).start, replacements.at(i).end - replacements.at(i).start,
+                     replacements.at(i).text);
+    return text.toUtf8();
+}
+
+// Where line and column (both from 1) are in the header.
+int offsetOf(const QString& text, int line, int column)
+{
+    int at = 0;
+    for (int i = 1; i < line; ++i)
+        at = text.indexOf(QLatin1Char('\n'), at) + 1;
+    return at + column - 1;
+}
+
+} // namespace
+
+void TestOxErrTool::sarifFixesAreWhatFixWrites_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QString>("values");
+
+    const QByteArray global = "//**ModuleCode:0x300000\n//**ErrBeginGlobalErrorCodes\n";
+    const QByteArray every = global + "//**Text:Decimal\n#define E_A 10\n"
+                                      "//**Text:Macro\n#define E_B __MSABI_LONG(0x2)\n"
+                                      "//**Text:Alias of A\n#define E_C E_A\n"
+                                      "//**Text:D\n#define E_D (0x4L)\n"
+                                      "//**ErrEndErrorCodes\n";
+    QTest::newRow("every form of fix, read as hexadecimal") << every << "hex";
+    QTest::newRow("every form of fix, read as decimal") << every << "decimal";
+    QTest::newRow("lines ending in CR LF, the end marker without a line break")
+        << QByteArray("//**ModuleCode:0x300000\r\n//**ErrBeginGlobalErrorCodes\r\n"
+                      "//**Text:Alias of A\r\n#define E_C E_A\r\n"
+                      "//**Text:B\r\n#define E_B __MSABI_LONG(0x2) // \xC3\xBC\r\n"
+                      "//**ErrEndErrorCodes")
+        << "hex";
+    QTest::newRow("an alias whose text the next define takes, two aliases")
+        << global + "//**Text:A\n#define E_ALIAS E_A\n#define E_A 0x1\n"
+                    "//**Text:Alias of A\n#define E_OTHER E_A\n//**Text:C\n#define E_C 0x3\n"
+                    "//**ErrEndErrorCodes\n#endif\n"
+        << "hex";
+}
+
+// Applied to the header, the fixes of a SARIF log (of two readings the one
+// chosen) give what 'oxerr fix' writes, byte for byte; the JSON names the
+// lines that the SARIF moves; every result names its rule by index.
+void TestOxErrTool::sarifFixesAreWhatFixWrites()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QString, values);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(OxErrTest::writeFile(work.filePath(QStringLiteral("snippet.h")), header));
+    const Run sarif = runTool(work.path(), {"check", "--format", "sarif", "snippet.h"});
+    const Run json = runTool(work.path(), {"check", "--format", "json", "snippet.h"});
+    const Run fix = runTool(work.path(), {"fix", "-o", "-", "--values", values, "snippet.h"});
+    QCOMPARE(fix.status, 0);
+    const QJsonObject run =
+        QJsonDocument::fromJson(sarif.outBytes).object().value("runs").toArray().at(0).toObject();
+    const QJsonArray rules =
+        run.value("tool").toObject().value("driver").toObject().value("rules").toArray();
+    const QJsonArray results = run.value("results").toArray();
+    const QJsonArray findings = QJsonDocument::fromJson(json.outBytes).array();
+    QCOMPARE(results.size(), findings.size());
+
+    const QString text = QString::fromUtf8(header);
+    const QString chosen = values == QLatin1String("hex") ? QStringLiteral("Hexadecimal reading")
+                                                          : QStringLiteral("Decimal reading");
+    QList<Replacement> replacements;
+    for (int i = 0; i < results.size(); ++i) {
+        const QJsonObject result = results.at(i).toObject();
+        QCOMPARE(rules.at(result.value("ruleIndex").toInt(-1)).toObject().value("id"),
+                 result.value("ruleId"));
+        const QJsonArray fixes = result.value("fixes").toArray();
+        QJsonObject fixToMake = fixes.at(0).toObject();
+        if (fixes.size() == 2) {
+            QStringList descriptions;
+            for (const QJsonValue& each : fixes)
+                descriptions
+                    << each.toObject().value("description").toObject().value("text").toString();
+            QVERIFY2(descriptions.at(0).startsWith("Decimal reading") &&
+                         descriptions.at(1).startsWith("Hexadecimal reading"),
+                     qPrintable(descriptions.join('\n')));
+            fixToMake = fixes.at(descriptions.at(0).startsWith(chosen) ? 0 : 1).toObject();
+        }
+        QList<int> deletedLines;
+        for (const QJsonValue& change : fixToMake.value("artifactChanges").toArray()) {
+            QCOMPARE(change.toObject().value("artifactLocation").toObject().value("uri").toString(),
+                     QStringLiteral("snippet.h"));
+            for (const QJsonValue& value : change.toObject().value("replacements").toArray()) {
+                const QJsonObject region = value.toObject().value("deletedRegion").toObject();
+                const int line = region.value("startLine").toInt();
+                const int endLine = region.value("endLine").toInt(line);
+                if (endLine > line)
+                    deletedLines << line;
+                replacements << Replacement{
+                    offsetOf(text, line, region.value("startColumn").toInt()),
+                    offsetOf(text, endLine, region.value("endColumn").toInt()),
+                    value.toObject().value("insertedContent").toObject().value("text").toString()};
+            }
+        }
+        const QJsonObject jsonFix = findings.at(i).toObject().value("fix").toObject();
+        if (jsonFix.contains("moveAfterLine")) {
+            QList<int> named{findings.at(i).toObject().value("line").toInt()};
+            if (jsonFix.contains("companionLine"))
+                named.prepend(jsonFix.value("companionLine").toInt());
+            QCOMPARE(deletedLines, named);
+        }
+    }
+    QVERIFY(!replacements.isEmpty());
+    QCOMPARE(applied(header, replacements), fix.outBytes);
 }
 
 void TestOxErrTool::fixHeaders_data()

@@ -2,6 +2,8 @@
 
 #include "command.h"
 #include "console.h"
+#include "findingsdocument.h"
+#include "formatoption.h"
 #include "headerdiagnosis.h"
 #include "inputfile.h"
 #include "outputdirectory.h"
@@ -28,11 +30,15 @@ namespace OxErrTool {
 namespace {
 
 const QString KeepGoingOption = QStringLiteral("keep-going");
+const QStringList Formats{Format::Text, Format::Json, Format::Sarif};
 
 struct Run
 {
     QString directory;
     bool quiet = false;
+    // --format json or sarif: the findings go to standard output as one
+    // document, the paths written to standard error.
+    bool document = false;
     // "-o -": the one catalogue goes to standard output.
     bool toStandardOutput = false;
     std::unique_ptr<QTemporaryDir> scratch;
@@ -92,7 +98,11 @@ bool writeCatalogue(OxErrHeaderFileParser& converter, const QString& header, Run
     }
     run.written.insert(baseName, header);
     run.list.add(path);
-    if (!run.quiet)
+    if (run.quiet)
+        return true;
+    if (run.document)
+        console.commandMessage(QStringLiteral("compile"), QStringLiteral("wrote %1").arg(path));
+    else
         console.out() << path << '\n';
     return true;
 }
@@ -119,11 +129,21 @@ QString countOf(int n, const char* one, const char* many)
 Status runCompile(const Invocation& invocation, Console& console)
 {
     Run run;
+    QString problem;
+    const QString format = chosenFormat(invocation.options, Formats, problem);
+    if (format.isNull())
+        return console.usageError(QStringLiteral("compile"), problem);
+    run.document = format != Format::Text;
     run.toStandardOutput = writesToStandardOutput(invocation.options);
     if (run.toStandardOutput && invocation.arguments.size() > 1)
         return console.usageError(QStringLiteral("compile"),
                                   QStringLiteral("-o - writes one catalogue; %1 headers are given")
                                       .arg(invocation.arguments.size()));
+    if (run.toStandardOutput && run.document)
+        return console.usageError(QStringLiteral("compile"),
+                                  QStringLiteral("-o - writes the catalogue to standard output, "
+                                                 "where --format %1 writes the findings")
+                                      .arg(format));
     if (!run.toStandardOutput && !outputDirectory(invocation.options, console, run.directory))
         return InputError;
     if (!run.toStandardOutput)
@@ -131,27 +151,35 @@ Status runCompile(const Invocation& invocation, Console& console)
     if (!run.list.open(invocation.options, console))
         return InputError;
     FindingOptions options;
-    QString problem;
     if (!readFindingOptions(invocation, options, problem))
         return console.usageError(QStringLiteral("compile"), problem);
     run.quiet = isQuiet(invocation.options);
     const bool keepGoing = invocation.options.isSet(KeepGoingOption);
+    FindingsDocument document;
     int compiled = 0;
     int failed = 0;
     for (const QString& header : invocation.arguments) {
         InputFile input(header);
-        bool ok = false;
-        if (input.isCompiledContainer()) {
-            console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
-                               QStringLiteral("this is a compiled catalogue, not a header"));
+        // One read: what is checked is what is written.
+        OxErrHeaderFileParser converter;
+        const bool refused = input.isCompiledContainer();
+        const HeaderDiagnosis diagnosis =
+            refused ? refusedCompiledCatalogue() : diagnoseHeader(input, converter);
+        if (run.document) {
+            document.add(input.displayName(), FindingsDocument::sourceOf(input), diagnosis,
+                         options);
+            // The summary counts them as it counts those shown as text.
+            for (const Diagnostic& d : diagnosis.diagnostics) {
+                if (options.shows(d))
+                    console.countFinding(options.severity(d) == Diagnostic::Error
+                                             ? QStringLiteral("error")
+                                             : QStringLiteral("warning"));
+            }
         } else {
-            // One read: what is checked is what is written.
-            OxErrHeaderFileParser converter;
-            const HeaderDiagnosis diagnosis = diagnoseHeader(input, converter);
             diagnosis.report(console, input.displayName(), options);
-            ok = !diagnosis.fails(options) &&
-                 writeCatalogue(converter, input.displayName(), run, console);
         }
+        const bool ok = !refused && !diagnosis.fails(options) &&
+                        writeCatalogue(converter, input.displayName(), run, console);
         if (ok) {
             ++compiled;
             continue;
@@ -160,6 +188,10 @@ Status runCompile(const Invocation& invocation, Console& console)
         if (!keepGoing)
             break;
     }
+    if (format == Format::Json)
+        document.writeJson(console.out());
+    else if (format == Format::Sarif)
+        document.writeSarif(console.out());
     const int skipped = invocation.arguments.size() - compiled - failed;
     // Closed also after a failure: the list names what was written.
     const bool listed = run.list.close(console);
@@ -194,14 +226,16 @@ Command compileCommand()
         "header with the module code of an earlier one of the same run. Compiling\n"
         "stops at the first such header unless --keep-going is given. '-o -' writes\n"
         "the catalogue of one header to standard output. The findings\n"
-        "take the options of 'oxerr check' (see 'oxerr help check').");
+        "take the options of 'oxerr check' (see 'oxerr help check'). --format json\n"
+        "or sarif writes them as check does, as one document on standard output, and\n"
+        "the paths written go to standard error.");
     command.options = {
         outputDirectoryOption(QStringLiteral("files")),
         QCommandLineOption(
             KeepGoingOption,
             QStringLiteral("Compile the other headers after a header with errors."))};
     command.options += findingOptionList();
-    command.options += {quietOption(), WrittenList::option()};
+    command.options += {formatOption(Formats), quietOption(), WrittenList::option()};
     command.arguments = {CommandArgument::oneOrMore(QStringLiteral("HEADER"))};
     command.run = runCompile;
     return command;

@@ -30,19 +30,16 @@ Status run(const Invocation& invocation, Console& console)
     Status status = Success;
     for (const QString& header : invocation.arguments) {
         InputFile input(header);
-        // Told as compile tells it.
-        if (input.isCompiledContainer()) {
-            console.diagnostic(input.displayName(), 0, QStringLiteral("error"),
-                               QStringLiteral("this is a compiled catalogue, not a header"));
-            status = InputError;
-            continue;
-        }
         OxErrHeaderFileParser parser;
-        const HeaderDiagnosis diagnosis = diagnoseHeader(input, parser);
+        // A compiled catalogue is told as compile tells it.
+        const HeaderDiagnosis diagnosis = input.isCompiledContainer()
+                                              ? refusedCompiledCatalogue()
+                                              : diagnoseHeader(input, parser);
         if (text)
             diagnosis.report(console, input.displayName(), options);
         else
-            document.add(input.displayName(), diagnosis, options);
+            document.add(input.displayName(), FindingsDocument::sourceOf(input), diagnosis,
+                         options);
         if (diagnosis.fails(options))
             status = InputError;
     }

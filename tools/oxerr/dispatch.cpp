@@ -3,7 +3,9 @@
 #include "commandtable.h"
 #include "commandusage.h"
 #include "console.h"
+#include "findingoptions.h"
 #include "locations.h"
+#include "toolversion.h"
 
 #include <oxerr/oxerrversion.h>
 
@@ -29,16 +31,24 @@ bool isNegativeNumber(const QString& argument)
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QStringList protectNegativeNumbers(const QStringList& arguments,
-                                   const QList<QCommandLineOption>& options)
+// "-o" and "--list" for the options that take the next argument as their
+// value.
+QStringList valueOptionNames(const QList<QCommandLineOption>& options)
 {
-    QStringList valueOptions;
+    QStringList names;
     for (const QCommandLineOption& option : options) {
         if (option.valueName().isEmpty())
             continue;
         for (const QString& name : option.names())
-            valueOptions << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
     }
+    return names;
+}
+
+QStringList protectNegativeNumbers(const QStringList& arguments,
+                                   const QList<QCommandLineOption>& options)
+{
+    const QStringList valueOptions = valueOptionNames(options);
     QStringList result;
     bool optionsEnded = false;
     for (const QString& argument : arguments) {
@@ -62,19 +72,31 @@ QStringList restoreNegativeNumbers(QStringList arguments)
     return arguments;
 }
 
-// "-Wno-decimal" would read as the short options W, n, o...: the -W options
-// are taken out before the parser sees the command line.
-QStringList takeWarningOptions(QStringList& arguments)
+// "-Wno-decimal" would read as the short options W, n, o..., and the options
+// about findings act in their order, the last about a kind winning (-Wno-error
+// after --werror undoes it): they are taken out, in order, before the parser
+// sees the command line. The value of another option ("-o -Wx") stays, and so
+// does everything after "--". --max-errors without a value is left to the
+// parser, which says that its value is missing.
+QStringList takeFindingOptions(QStringList& arguments, const QList<QCommandLineOption>& options)
 {
+    const QStringList valueOptions = valueOptionNames(options);
     QStringList taken;
     QStringList rest;
     bool optionsEnded = false;
-    for (const QString& argument : qAsConst(arguments)) {
-        if (!optionsEnded && argument.startsWith(QLatin1String("-W")))
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const bool isValue = !rest.isEmpty() && valueOptions.contains(rest.last());
+        bool valueFollows = false;
+        if (!optionsEnded && !isValue && isOrderedFindingOption(argument, valueFollows) &&
+            (!valueFollows || i + 1 < arguments.size())) {
             taken << argument;
-        else
-            rest << argument;
-        if (argument == QLatin1String("--"))
+            if (valueFollows)
+                taken << arguments.at(++i);
+            continue;
+        }
+        rest << argument;
+        if (argument == QLatin1String("--") && !isValue)
             optionsEnded = true;
     }
     arguments = rest;
@@ -116,16 +138,12 @@ void writeToolHelp(QTextStream& out)
            "Run 'oxerr help COMMAND' for the options of a command.\n";
 }
 
-// The version as the packages, the CMake package and oxerr.pc write it
-// ("1.0.0.0"), from the library's version-identification text, whose groups
-// are of two digits ("01.00.00.00"); then its build number, date and time.
+// The version ("1.0.0.0"), then the build number, date and time of the
+// library's version-identification text.
 void writeVersion(QTextStream& out)
 {
     const QStringList lines = QString::fromLatin1(oxVerGetVersion()).split(QLatin1Char('\n'));
-    QStringList groups = lines.value(1).split(QLatin1Char('.'));
-    for (QString& group : groups)
-        group = QString::number(group.toInt());
-    out << "oxerr " << groups.join(QLatin1Char('.')) << '\n'
+    out << "oxerr " << toolVersion() << '\n'
         << "build " << lines.value(2).section(QLatin1Char('.'), -1) << ' ' << lines.value(3) << ' '
         << lines.value(4) << '\n';
 }
@@ -172,9 +190,9 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     parser.addOption(help);
     QStringList commandLine{QStringLiteral("oxerr")};
     QStringList given = arguments;
-    QStringList warningOptions;
+    QStringList findingArguments;
     if (command.takesWarningOptions())
-        warningOptions = takeWarningOptions(given);
+        findingArguments = takeFindingOptions(given, parserOptions(command));
     commandLine += command.takesNegativeNumbers
                        ? protectNegativeNumbers(given, parserOptions(command))
                        : given;
@@ -195,7 +213,7 @@ Status runCommand(const Command& command, const QStringList& arguments, Console&
     QString problem;
     if (!checkLocationOptions(parser, problem))
         return console.usageError(command.name, problem);
-    return runStoppable(command, Invocation{parser, positional, warningOptions}, console);
+    return runStoppable(command, Invocation{parser, positional, findingArguments}, console);
 }
 
 } // namespace

@@ -31,8 +31,10 @@ struct Invocation
 {
     const QCommandLineParser& options;
     QStringList arguments;
-    /// The -W options (-Wno-KIND, -Werror=KIND), for commands that take them.
-    QStringList warningOptions;
+    /// The options about findings whose order counts (-W and -f options,
+    /// --werror, --max-errors with its value), as given and in their order,
+    /// for the commands that take them (see findingoptions.h).
+    QStringList findingArguments;
 };
 
 /// One entry of a command's option table: an option the parser takes, or a
@@ -117,8 +119,8 @@ struct Command
     bool takesNegativeNumbers = false;
     Status (*run)(const Invocation& invocation, Console& console) = nullptr;
 
-    /// Whether -W options ("-Wno-decimal") are taken as they are written:
-    /// the table holds a -W form.
+    /// Whether the options about findings ("-Wno-decimal", "--werror") are
+    /// taken in their order: the table holds a -W form.
     bool takesWarningOptions() const;
     /// Fewest positional arguments the command accepts.
     int minArguments() const;

@@ -103,16 +103,16 @@ void HeaderDiagnosis::report(Console& console, const QString& file,
         }
     }
     QHash<Group, int> groupShown;
-    int shown = 0;
+    // Only errors count towards the limit, as in gcc's -fmax-errors.
+    int errorsShown = 0;
     int leftOut = 0;
     for (const Diagnostic& d : diagnostics) {
         if (!options.shows(d))
             continue;
-        const QString severity = options.severity(d) == Diagnostic::Error
-                                     ? QStringLiteral("error")
-                                     : QStringLiteral("warning");
+        const bool error = options.severity(d) == Diagnostic::Error;
+        const QString severity = error ? QStringLiteral("error") : QStringLiteral("warning");
         // Past the limit everything is left out, grouped or not.
-        if (options.maxFindings > 0 && shown >= options.maxFindings) {
+        if (options.maxErrors > 0 && errorsShown >= options.maxErrors) {
             ++leftOut;
             console.countFinding(severity);
             continue;
@@ -134,7 +134,8 @@ void HeaderDiagnosis::report(Console& console, const QString& file,
                 continue;
             }
         }
-        ++shown;
+        if (error)
+            ++errorsShown;
         console.diagnostic(file, d.line, d.column, severity, findingText(d, options));
     }
     if (leftOut > 0)

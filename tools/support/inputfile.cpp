@@ -75,6 +75,11 @@ InputFile::InputFile(const QString& argument)
 {
 }
 
+bool InputFile::isStandardInput() const
+{
+    return m_argument == StandardInput;
+}
+
 bool openStandardInput(QFile& file)
 {
 #ifdef Q_OS_WIN

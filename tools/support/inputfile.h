@@ -30,6 +30,8 @@ public:
     const QString& displayName() const { return m_displayName; }
     /// The name the parser records for it ("stdin" for "-").
     const QString& parseName() const { return m_parseName; }
+    /// Whether it is standard input ("-"), which has no path.
+    bool isStandardInput() const;
     /// Whether it is a regular file, whose path other code may open itself.
     bool isRegularFile() const { return m_regular; }
     /// Whether its content is a compiled catalogue rather than a header: a
