@@ -48,9 +48,12 @@ jobs=$(nproc)
 
 # qttools5-dev-tools: Qt's lrelease and lconvert, which the translation tests
 # run; qttools5-dev: their CMake package Qt5LinguistTools (1.2 MB, with Qt's GUI
-# and designer libraries and qdoc among their dependencies).
+# and designer libraries and qdoc among their dependencies). libext2fs-dev,
+# libkrb5-dev, comerr-dev and mingw-w64-common: real C error headers, whose
+# every define the header model's test has gcc -m32 (g++-multilib) judge.
 scripts/install-deps.sh clang clang-format libclang-rt-14-dev valgrind g++-multilib git \
-    dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev
+    dpkg-dev file pkgconf man-db qttools5-dev-tools qttools5-dev \
+    libext2fs-dev libkrb5-dev comerr-dev mingw-w64-common
 
 configure() {
     local dir=$1
@@ -81,9 +84,10 @@ normal_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CROSSCOMPILING_EMULATOR=
 
 # The normal build also runs the browser test of the reference page: Debian's
 # chromium, driven by puppeteer-core that npm installs into the build tree
-# from the committed package-lock.json (no browser is downloaded); and the
-# SARIF test, whose validators (ajv, ajv-formats, the SARIF multitool) npm
-# installs the same way. There both must run, not be skipped.
+# from the committed package-lock.json (no browser is downloaded); the SARIF
+# test, whose validators (ajv, ajv-formats, the SARIF multitool) npm installs
+# the same way; and gcc -m32, which judges the header model and fix on real C
+# headers. There all must run, not be skipped.
 step_normal() {
     local dir=$build/ci-normal
     scripts/install-deps.sh chromium poppler-utils fonts-dejavu-core
@@ -94,7 +98,7 @@ step_normal() {
     PUPPETEER_SKIP_DOWNLOAD=1 cmake --build "$dir" --target oxerr_browser_modules
     cmake --build "$dir" --target oxerr_sarif_modules
     echo "== test $dir"
-    OXERR_REQUIRE_BROWSER_TEST=1 OXERR_REQUIRE_SARIF_TEST=1 \
+    OXERR_REQUIRE_BROWSER_TEST=1 OXERR_REQUIRE_SARIF_TEST=1 OXERR_REQUIRE_C_ORACLE=1 \
         ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
