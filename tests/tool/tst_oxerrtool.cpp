@@ -555,10 +555,29 @@ void TestOxErrTool::commandLine_data()
                        "same_code.h", "spindle_errors.h"}
         << QStringList{"axis_errors.h", "same_code.h", "spindle_errors.h"} << none
         << exactly("out/0x00300000.err\nout/0x00400000.err\n")
-        << exactly("same_code.h: error: module code 0x00300000 is also given by axis_errors.h; "
+        << exactly("same_code.h: warning: the header files no error code, so its catalogue is "
+                   "empty: put the error defines between '//**ErrBeginGlobalErrorCodes' and "
+                   "'//**ErrEndErrorCodes', each after its '//**Text:' line "
+                   "[-Wempty-catalogue]\n"
+                   "same_code.h: error: module code 0x00300000 is also given by axis_errors.h; "
                    "nothing is written for this header\n"
-                   "oxerr compile: 2 headers compiled, 1 failed (1 error)\n")
+                   "oxerr compile: 2 headers compiled, 1 failed (1 error and 1 warning)\n")
         << 1 << QStringList{"out/0x00300000.err", "out/0x00400000.err"};
+    // An empty catalogue is written, but never without a word; --werror
+    // refuses it.
+    QTest::newRow("compile of a header that files no error code")
+        << QStringList{"compile", "-o", "out", "same_code.h"} << QStringList{"same_code.h"} << none
+        << exactly("out/0x00300000.err\n")
+        << containing({"same_code.h: warning: the header files no error code, so its catalogue "
+                       "is empty",
+                       "oxerr compile: 1 header compiled, 0 failed (1 warning)\n"})
+        << 0 << QStringList{"out/0x00300000.err"};
+    QTest::newRow("compile --werror refuses an empty catalogue")
+        << QStringList{"compile", "--werror", "-o", "out", "same_code.h"}
+        << QStringList{"same_code.h"} << none << Nothing
+        << containing(
+               {"same_code.h: error: the header files no error code", "[-Werror=empty-catalogue]"})
+        << 1 << none;
     QTest::newRow("compile of a missing header")
         << QStringList{"compile", "-o", "out", "missing.h"} << none << none << Nothing
         << exactly(QStringLiteral("missing.h: error: ") + missingFileReason() +
@@ -1163,31 +1182,39 @@ void TestOxErrTool::headerFindings_data()
         << Findings{};
 
     // A line that is no define ends its block; what it is, and what is lost.
+    // Mended, a define with a value C knows files it: what that filing
+    // would tell is told too (the kind, or nullptr).
     const struct
     {
         const char* line;
         const char* what;
-    } invalid[] = {{"#define E_X __MSABI_LONG(0)", "a macro call"},
-                   {"#define E_X (0x2)", "a parenthesised or cast value"},
-                   {"#define E_X ((int)2)", "a parenthesised or cast value"},
-                   {"#define E_X 0x80000002UL", "a C suffix 'UL'"},
-                   {"#define E_X 0x123456789", "a value beyond 32 bits"},
-                   {"#define E_X E_A", "an alias of another symbol"},
-                   {"#define E_X", "a #define without a value"},
-                   {"#if defined(X)", "a preprocessor line"},
-                   {"/* a C comment */", "a C comment"},
-                   {"int x;", "no #define"}};
+        const char* mended;
+    } invalid[] = {{"#define E_X __MSABI_LONG(0)", "a macro call", "[-Wzero-value]"},
+                   {"#define E_X (0x2)", "a parenthesised or cast value", "[-Wmissing-text]"},
+                   {"#define E_X ((int)2)", "a parenthesised or cast value", "[-Wmissing-text]"},
+                   {"#define E_X 0x80000002UL", "a C suffix 'UL'", "[-Wmissing-text]"},
+                   {"#define E_X 0x123456789", "a value beyond 32 bits", nullptr},
+                   {"#define E_X E_A", "an alias of another symbol", nullptr},
+                   {"#define E_X", "a #define without a value", nullptr},
+                   {"#if defined(X)", "a preprocessor line", nullptr},
+                   {"/* a C comment */", "a C comment", nullptr},
+                   {"int x;", "no #define", nullptr}};
     for (const auto& row : invalid) {
+        Findings expected{at(5, "error",
+                             {QLatin1String(row.what), QStringLiteral("'%1'").arg(row.line),
+                              "block ends here", "lines 6-7", "1 define dropped"})};
+        if (row.mended)
+            expected << at(5, row.mended == QLatin1String("[-Wzero-value]") ? "warning" : "error",
+                           {"E_X", QLatin1String(row.mended)});
         QTest::addRow("invalid: %s", row.line)
             << QByteArray(global + "//**Text:A\n#define E_A 0x1\n" + row.line +
                           "\n//**Text:B\n#define E_B 0x2\n" + end)
-            << Findings{at(5, "error",
-                           {QLatin1String(row.what), QStringLiteral("'%1'").arg(row.line),
-                            "block ends here", "lines 6-7", "1 define dropped"})};
+            << expected;
     }
     QTest::newRow("every invalid line of a block")
         << QByteArray(global + "#define E_X (1)\n//**Text:B\n#define E_B 2UL\n" + end)
         << Findings{at(3, "error", {"parenthesised", "lines 4-5", "1 define dropped"}),
+                    at(3, "error", {"E_X has no '//**Text:' line before it"}),
                     at(5, "error", {"a C suffix 'UL'", "E_B"})};
     QTest::newRow("missing name")
         << QByteArray(module + "//**ErrBeginSubModules\n#define SUB 0x400\n//**ErrEndSubModules\n")
@@ -1298,25 +1325,43 @@ void TestOxErrTool::headerFindings_data()
         << Findings{at(0, "error", {"no '//**' marker line", "[-Wunannotated]"})};
 
     // What a C compiler makes of a value the format cannot read, as a fix.
+    // The value a fix writes is filed once it is made: bits outside the
+    // error-key field are told now.
     const struct
     {
         const char* line;
         int column;
         const char* fix;
         const char* kind;
+        bool fieldBits;
     } fixes[] = {
-        {"#define EXT2_ET_MAGIC (2133571329L)", 23, "write 0x7F2BB701", "[-Wparenthesised]"},
-        {"#define E_X ((HRESULT)0x80004001L)", 13, "write 0x80004001", "[-Wparenthesised]"},
-        {"#define E_X _HRESULT_TYPEDEF_(0x80004001L)", 13, "write 0x80004001", "[-Wmacro-call]"},
-        {"#define E_X __MSABI_LONG(14)", 13, "write 0x0000000E", "[-Wmacro-call]"},
-        {"  #define   E_X   0x80000002UL", 19, "write 0x80000002", "[-Wsuffix]"},
-        {"#define E_X 2133571329", 13, "write 0x7F2BB701", "[-Wtoo-wide]"},
-        {"#define E_X (10) /* ten */", 13, "write 0x0000000A", "[-Wparenthesised]"},
-        {"#define E_X 010L", 13, "write 0x00000008", "[-Wsuffix]"},
-        {"/* a C comment */", 1, "use // for this comment", "[-Wc-comment]"}};
+        {"#define EXT2_ET_MAGIC (2133571329L)", 23, "write 0x7F2BB701", "[-Wparenthesised]", true},
+        {"#define E_X ((HRESULT)0x80004001L)", 13,
+         "C gives it the long -2147467263, which 0x80004001 would make the unsigned int "
+         "2147500033 ('oxerr fix --change-c-types' writes it so)",
+         "[-Wparenthesised]", true},
+        {"#define E_X (-1765328384L)", 13,
+         "C gives it the long -1765328384, which 0x96C73A00 would make the unsigned int",
+         "[-Wparenthesised]", true},
+        {"#define E_X _HRESULT_TYPEDEF_(0x80004001L)", 13,
+         "no fix is known, since C gives it no value here (it uses _HRESULT_TYPEDEF_, which the "
+         "header does not define)",
+         "[-Wmacro-call]", false},
+        {"#define E_X (WSABASEERR + 4)", 13,
+         "no fix is known, since C gives it no value here (it uses WSABASEERR, which the header "
+         "does not define)",
+         "[-Wparenthesised]", false},
+        {"#define E_X __MSABI_LONG(14)", 13, "write 0x0000000E", "[-Wmacro-call]", false},
+        {"  #define   E_X   0x80000002UL", 19, "write 0x80000002", "[-Wsuffix]", false},
+        {"#define E_X 2133571329", 13, "write 0x7F2BB701", "[-Wtoo-wide]", true},
+        {"#define E_X (10) /* ten */", 13, "write 0x0000000A", "[-Wparenthesised]", false},
+        {"#define E_X 010L", 13, "write 0x00000008", "[-Wsuffix]", false},
+        {"/* a C comment */", 1, "use // for this comment", "[-Wc-comment]", false}};
     for (const auto& row : fixes) {
         Findings expected{
             at(4, row.column, "error", {QLatin1String(row.fix), QLatin1String(row.kind)})};
+        if (row.fieldBits)
+            expected << at(4, "warning", {"bits outside the error-key field", "[-Wfield-bits]"});
         // A comment takes no text: mended, the block leaves X to no define.
         if (row.line[0] == '/')
             expected.prepend(at(3, "warning",
@@ -1326,6 +1371,31 @@ void TestOxErrTool::headerFindings_data()
         QTest::addRow("fix: %s", row.line)
             << QByteArray(global + "//**Text:X\n" + row.line + "\n" + end) << expected;
     }
+    // C's value of a define is what a program that includes the header sees:
+    // the header's own macros, defined before or after, take part.
+    QTest::newRow("fix: a value C computes from the header's macros")
+        << QByteArray("#define WSABASEERR 10000\n" + global +
+                      "//**Text:X\n#define WSAEINTR (WSABASEERR + 4)\n" + end)
+        << Findings{at(5, 18, "error", {"write 0x00002714", "[-Wparenthesised]"}),
+                    at(5, "warning", {"[-Wfield-bits]"})};
+    QTest::newRow("fix: a macro the header defines after the block")
+        << QByteArray(global + "//**Text:X\n#define E_X _HRESULT_TYPEDEF_(0x00000101L)\n" + end +
+                      "#define _HRESULT_TYPEDEF_(_sc) ((HRESULT)_sc)\n")
+        << Findings{at(4, 13, "error", {"write 0x00000101", "[-Wmacro-call]"})};
+    // Defines are counted as C reads them: casts, suffixes and macros too.
+    QTest::newRow("error defines outside every block, as com_err writes them")
+        << QByteArray(module + "#define KRB5_H\n#define KRB5KDC_ERR_NONE (-1765328384L)\n"
+                               "#define KRB5KDC_ERR_NAME_EXP (-1765328383L)\n"
+                               "#define ERROR_TABLE_BASE_krb5 (-1765328384L)\n")
+        << Findings{at(3, "error",
+                       {"no block takes the 3 defines of lines 3-5, so the catalogue holds no "
+                        "error",
+                        "[-Wstray-defines]"})};
+    QTest::newRow("a value the catalogue reads otherwise than C")
+        << QByteArray(global + "//**Text:X\n#define E_X 0x10 + 1\n" + end)
+        << Findings{at(4, 13, "error",
+                       {"value of E_X is read as 0x00000010, but C reads '0x10 + 1' as 17 (int)",
+                        "write 0x00000011", "[-Wc-value]"})};
     QTest::newRow("no fix for a value a C compiler does not know either")
         << QByteArray(global + "//**Text:X\n#define E_X MAKE_HRESULT(1, 4, 2)\n" + end)
         << Findings{
@@ -1593,7 +1663,8 @@ QString rulesFindings(const QString& shown)
             text += QStringLiteral("rules.h:7:9: error: error E_B has no '//**Text:' line before "
                                    "it: the block ends here; lines 8-9 of its block are ignored "
                                    "(1 define dropped); 1 more line of the block fails (line 9): "
-                                   "a macro call '__MSABI_LONG' (1) [-Wmissing-text]\n");
+                                   "a macro call '__MSABI_LONG' (1); put a '//**Text:' line "
+                                   "with the error's text before it [-Wmissing-text]\n");
             break;
         case 'm':
             text += QStringLiteral("rules.h:9:13: error: line is no valid define (a macro call "
@@ -1998,22 +2069,50 @@ void TestOxErrTool::fixHeaders_data()
         << containing({"oxerr fix: out/snippet.h: 2 fixes made\n"}) << 0
         << QStringList{"0x7F2BB701 EXT2_ET_MAGIC_EXT2FS_FILSYS \"Wrong magic number\"",
                        "0x7F2BB702 EXT2_ET_MAGIC_BADBLOCKS_LIST \"Bad block list\""};
-    QTest::newRow("winerror block: macro calls, casts, a C comment and an alias")
-        << QByteArray("//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
+    // C gives E_NOTIMPL and E_FAIL negative values: their plain literals
+    // would be unsigned, so they are written only when asked for.
+    const QByteArray winerror =
+        "#define _HRESULT_TYPEDEF_(_sc) ((HRESULT)_sc)\n"
+        "//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
+        "//**Text:Not implemented\n#define E_NOTIMPL _HRESULT_TYPEDEF_(0x80004001L)\n"
+        "/* Unspecified\n * failures */\n"
+        "//**Text:Unspecified failure\n#define E_FAIL ((HRESULT)0x80004005L)\n"
+        "#define E_FAILED E_FAIL\n"
+        "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY __MSABI_LONG(14)\n"
+        "//**ErrEndErrorCodes";
+    QTest::newRow("winerror block: what keeps C's meaning is fixed, the rest told")
+        << winerror << QStringList()
+        << QByteArray("#define _HRESULT_TYPEDEF_(_sc) ((HRESULT)_sc)\n"
+                      "//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
                       "//**Text:Not implemented\n#define E_NOTIMPL _HRESULT_TYPEDEF_(0x80004001L)\n"
-                      "/* Unspecified\n * failures */\n"
+                      "// Unspecified\n // failures\n"
                       "//**Text:Unspecified failure\n#define E_FAIL ((HRESULT)0x80004005L)\n"
-                      "#define E_FAILED E_FAIL\n"
-                      "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY __MSABI_LONG(14)\n"
-                      "//**ErrEndErrorCodes")
-        << QStringList()
-        << QByteArray("//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
+                      "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY 0x0000000E\n"
+                      "//**ErrEndErrorCodes\n#define E_FAILED E_FAIL\n")
+        << containing({"out/snippet.h:5:19: error: line is no valid define (a macro call "
+                       "'_HRESULT_TYPEDEF_')",
+                       "C gives it the long -2147467263, which 0x80004001 would make the "
+                       "unsigned int 2147500033 ('oxerr fix --change-c-types' writes it so)",
+                       "out/snippet.h:9:16: error:",
+                       "oxerr fix: out/snippet.h: 4 fixes made, 2 values left as C means them "
+                       "(the plain literals would change their type or sign in C; "
+                       "--change-c-types writes them all the same)\n"})
+        << 1 << QStringList();
+    QTest::newRow("--change-c-types writes them and names each")
+        << winerror << QStringList{"--change-c-types"}
+        << QByteArray("#define _HRESULT_TYPEDEF_(_sc) ((HRESULT)_sc)\n"
+                      "//**ModuleCode:0x500000\n//**ErrBeginGlobalErrorCodes\n"
                       "//**Text:Not implemented\n#define E_NOTIMPL 0x80004001\n"
                       "// Unspecified\n // failures\n"
                       "//**Text:Unspecified failure\n#define E_FAIL 0x80004005\n"
                       "//**Text:Out of memory\n  #define ERROR_OUTOFMEMORY 0x0000000E\n"
                       "//**ErrEndErrorCodes\n#define E_FAILED E_FAIL\n")
-        << containing({"oxerr fix: out/snippet.h: 6 fixes made\n"}) << 0
+        << containing({"out/snippet.h: note: E_NOTIMPL changes from the long -2147467263 to "
+                       "the unsigned int 2147500033\n",
+                       "out/snippet.h: note: E_FAIL changes from the long -2147467259 to the "
+                       "unsigned int 2147500037\n",
+                       "oxerr fix: out/snippet.h: 6 fixes made\n"})
+        << 0
         << QStringList{"0x80004001 E_NOTIMPL \"Not implemented\"",
                        "0x80004005 E_FAIL \"Unspecified failure\"",
                        "0x0000000E ERROR_OUTOFMEMORY \"Out of memory\""};
@@ -2045,8 +2144,9 @@ void TestOxErrTool::fixHeaders_data()
     QTest::newRow("--values hex keeps what is read now")
         << decimal << QStringList{"--values", "hex"}
         << QByteArray(global + "//**Text:No child\r\n#define ECHILD 0x10\r\n" + end)
-        << exactly("oxerr fix: out/snippet.h: 1 fix made\n") << 0
-        << QStringList{"0x00000010 ECHILD \"No child\""};
+        << exactly("out/snippet.h: note: ECHILD changes in C from the int 10 to the int 16\n"
+                   "oxerr fix: out/snippet.h: 1 fix made\n")
+        << 0 << QStringList{"0x00000010 ECHILD \"No child\""};
     QTest::newRow("--values decimal takes what a C compiler reads")
         << decimal << QStringList{"--values", "decimal"}
         << QByteArray(global + "//**Text:No child\r\n#define ECHILD 0x0000000A\r\n" + end)

@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "console.h"
+#include "findingkind.h"
 #include "findingsdocument.h"
 #include "formatoption.h"
 #include "headerdiagnosis.h"
@@ -121,6 +122,23 @@ void reportStaleStandIns(const QString& directory, Console& console)
     }
 }
 
+// A catalogue without any error code is written only with a word: where
+// nothing else is wrong, it is rarely what the author meant.
+void warnOfEmptyCatalogue(HeaderDiagnosis& diagnosis, const OxErrHeaderFileParser& converter)
+{
+    if (!diagnosis.parsed || diagnosis.hasErrors() || !diagnosis.annotated())
+        return;
+    for (const OxErrSubModule& subModule : OxErrParserAccess::module(converter).subModules) {
+        if (!subModule.errorCodes.isEmpty())
+            return;
+    }
+    diagnosis.diagnostics.append(
+        finding(Finding::EmptyCatalogue, 0,
+                QStringLiteral("the header files no error code, so its catalogue is empty: put "
+                               "the error defines between '//**ErrBeginGlobalErrorCodes' and "
+                               "'//**ErrEndErrorCodes', each after its '//**Text:' line")));
+}
+
 QString countOf(int n, const char* one, const char* many)
 {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -163,8 +181,10 @@ Status runCompile(const Invocation& invocation, Console& console)
         // One read: what is checked is what is written.
         OxErrHeaderFileParser converter;
         const bool refused = input.isCompiledContainer();
-        const HeaderDiagnosis diagnosis =
+        HeaderDiagnosis diagnosis =
             refused ? refusedCompiledCatalogue() : diagnoseHeader(input, converter);
+        if (!refused)
+            warnOfEmptyCatalogue(diagnosis, converter);
         if (run.document) {
             document.add(input.displayName(), FindingsDocument::sourceOf(input), diagnosis,
                          options);

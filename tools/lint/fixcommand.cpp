@@ -23,6 +23,7 @@ namespace {
 
 const QString OutputOption = QStringLiteral("output");
 const QString ValuesOption = QStringLiteral("values");
+const QString ChangeCTypesOption = QStringLiteral("change-c-types");
 const QString StandardStream = QStringLiteral("-");
 
 struct Run
@@ -108,6 +109,9 @@ bool fixOne(const QString& header, Run& run, Console& console)
     if (!write(path, fixed.content, console))
         return false;
 
+    // Every define whose type or sign in C the fixes changed, by name.
+    for (const QString& change : fixed.cChanges)
+        console.diagnostic(shownName, 0, QStringLiteral("note"), change);
     // What is left is told about the new header, at its lines.
     left.report(console, shownName, run.options);
     if (!run.quiet) {
@@ -120,6 +124,15 @@ bool fixOne(const QString& header, Run& run, Console& console)
                                       "--values decimal says which reading is meant)")
                            .arg(fixed.unchosen)
                            .arg(fixed.unchosen == 1 ? QString() : QStringLiteral("s"));
+        if (fixed.keptCMeaning == 1)
+            summary += QStringLiteral(", 1 value left as C means it (the plain literal would "
+                                      "change its type or sign in C; --change-c-types writes it "
+                                      "all the same)");
+        else if (fixed.keptCMeaning > 1)
+            summary += QStringLiteral(", %1 values left as C means them (the plain literals "
+                                      "would change their type or sign in C; --change-c-types "
+                                      "writes them all the same)")
+                           .arg(fixed.keptCMeaning);
         if (fixed.skipped > 0)
             summary +=
                 QStringLiteral(", %1 left in lines that are no valid UTF-8").arg(fixed.skipped);
@@ -139,6 +152,7 @@ Status run(const Invocation& invocation, Console& console)
                                   QStringLiteral("missing -o OUT (fix never writes in place)"));
     run.directory = invocation.options.value(OutputOption);
     run.quiet = isQuiet(invocation.options);
+    run.choices.changeCTypes = invocation.options.isSet(ChangeCTypesOption);
     if (invocation.options.isSet(ValuesOption)) {
         const QString values = invocation.options.value(ValuesOption);
         if (values == QLatin1String("hex"))
@@ -180,10 +194,18 @@ Command fixCommand()
         "names made, and every other byte as it was. A header is never written in\n"
         "place. A decimal-looking value that the format reads as hexadecimal is\n"
         "changed only as --values says: hex keeps the value read now (10 becomes\n"
-        "0x10), decimal the value a C compiler reads (10 becomes 0x0000000A). Then\n"
-        "the new header is checked: what is left is reported at its lines, and a\n"
-        "last line says how many fixes were made (not with -q). The exit status is 1\n"
-        "when an error is left.");
+        "0x10), decimal the value a C compiler reads (10 becomes 0x0000000A). A\n"
+        "value is written as the plain hexadecimal literal of what C gives it (on\n"
+        "32-bit Windows and i386: int and long of 32 bits) where C gives the literal\n"
+        "the same value and sign; where it does not ((NTSTATUS)0xC000009EL is a\n"
+        "negative long, 0xC000009E an unsigned int, so x < 0, FAILED() and\n"
+        "NT_SUCCESS() would answer otherwise), the define is left as it is unless\n"
+        "--change-c-types is given, which writes it and names each define it changes\n"
+        "in a note. Fixes that bring further lines into reach are followed until no\n"
+        "fix is left, so fixing the new header changes nothing. Then the new header\n"
+        "is checked: what is left is reported at its lines, and a last line says how\n"
+        "many fixes were made (not with -q). The exit status is 1 when an error is\n"
+        "left.");
     command.options = {
         CommandOption(QCommandLineOption({QStringLiteral("o"), OutputOption},
                                          QStringLiteral("Write the fixed headers into OUT ('-': "
@@ -193,6 +215,9 @@ Command fixCommand()
         QCommandLineOption(ValuesOption,
                            QStringLiteral("Read decimal-looking values as hex or decimal."),
                            QStringLiteral("hex|decimal")),
+        QCommandLineOption(ChangeCTypesOption,
+                           QStringLiteral("Write values also where C then reads another type or "
+                                          "sign (a negative long becomes an unsigned int).")),
         quietOption()};
     command.options += findingOptionList();
     command.arguments = {CommandArgument::oneOrMore(QStringLiteral("HEADER"))};

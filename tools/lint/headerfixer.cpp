@@ -1,8 +1,13 @@
 #include "headerfixer.h"
 
+#include "cheadermodel.h"
+#include "headerlines.h"
+
 #include <oxerr/oxerrheaderfileparser.h>
 
+#include <QtCore/QHash>
 #include <QtCore/QMap>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <algorithm>
@@ -86,6 +91,13 @@ FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findin
             continue;
         }
         QString text = d.fix.replacement;
+        if (d.fix.changesCMeaning()) {
+            if (!choices.changeCTypes) {
+                ++result.keptCMeaning;
+                continue;
+            }
+            result.cChanges << d.fix.cChange;
+        }
         if (d.fix.needsChoice()) {
             if (reading == ValueReading::Unchosen) {
                 ++result.unchosen;
@@ -141,6 +153,47 @@ FixedHeader fixHeader(const QByteArray& content, const QList<Diagnostic>& findin
     return result;
 }
 
+namespace {
+
+// The defines whose value or sign in C changes beside those the fixes name
+// (an alias of one, an expression using one, a decimal-looking value read
+// as hexadecimal): C's value of every define of the fixed header is
+// compared with the original's.
+QStringList changesAlong(const QByteArray& original, const QByteArray& fixed,
+                         const QStringList& named)
+{
+    QSet<QString> told;
+    for (const QString& change : named)
+        told.insert(change.section(QLatin1Char(' '), 0, 0));
+    const CHeaderModel before(headerLines(original));
+    const CHeaderModel after(headerLines(fixed));
+    QHash<QString, CMeaning> afterBySymbol;
+    for (const CDefine& define : after.objectDefines()) {
+        if (define.active)
+            afterBySymbol.insert(define.symbol, after.defineAt(define.line));
+    }
+    QStringList changes;
+    for (const CDefine& define : before.objectDefines()) {
+        if (!define.active || told.contains(define.symbol) || !before.isDefined(define.symbol))
+            continue;
+        const CMeaning was = before.defineAt(define.line);
+        const CMeaning is = afterBySymbol.value(define.symbol);
+        if (!was.known || (is.known && is.value.toSigned() == was.value.toSigned() &&
+                           is.value.isSigned() == was.value.isSigned()))
+            continue;
+        told.insert(define.symbol);
+        changes << (is.known
+                        ? QStringLiteral("%1 changes in C from the %2 %3 to the %4 %5")
+                              .arg(define.symbol, was.value.typeName(), was.value.decimalText(),
+                                   is.value.typeName(), is.value.decimalText())
+                        : QStringLiteral("%1 changes in C from the %2 %3 to no value C knows")
+                              .arg(define.symbol, was.value.typeName(), was.value.decimalText()));
+    }
+    return changes;
+}
+
+} // namespace
+
 // Each round makes every fix its check names; a second round finds the few
 // that only a mended line shows. The bound keeps a crafted header from
 // costing more.
@@ -149,18 +202,24 @@ constexpr int MaxRounds = 8;
 FixedHeader fixHeaderCompletely(const HeaderDiagnosis& diagnosis, const QString& name,
                                 const FixChoices& choices, HeaderDiagnosis& left)
 {
-    FixedHeader fixed{diagnosis.content, 0, 0, 0};
+    FixedHeader fixed;
+    fixed.content = diagnosis.content;
     left = diagnosis;
     int made = 0;
+    QStringList cChanges;
     for (int round = 0; round < MaxRounds; ++round) {
         fixed = fixHeader(fixed.content, left.diagnostics, choices);
         made += fixed.made;
+        cChanges += fixed.cChanges;
         OxErrHeaderFileParser check;
         left = diagnoseHeaderText(fixed.content, name, check);
         if (fixed.made == 0)
             break;
     }
     fixed.made = made;
+    if (made > 0)
+        cChanges += changesAlong(diagnosis.content, fixed.content, cChanges);
+    fixed.cChanges = cChanges;
     return fixed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QStringList>
 
 namespace OxErrTool {
 
@@ -21,6 +22,9 @@ enum class ValueReading
 struct FixChoices
 {
     ValueReading reading = ValueReading::Unchosen;
+    /// Whether a value may be written also where the literal gives the
+    /// define another type or sign in C.
+    bool changeCTypes = false;
 };
 
 /// A header with the fixes of its findings made.
@@ -32,6 +36,10 @@ struct FixedHeader
     int unchosen = 0;
     /// Fixes left since their line is no valid UTF-8 or another fix changed it.
     int skipped = 0;
+    /// Fixes left since they would change a define's type or sign in C.
+    int keptCMeaning = 0;
+    /// How the fixes made with FixChoices::changeCTypes change C's types.
+    QStringList cChanges;
 };
 
 /// Makes in content every fix the findings know; every other byte stays as

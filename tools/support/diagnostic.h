@@ -30,8 +30,13 @@ struct Fix
     int companion = 0;
     /// What the finding tells the author to do, e.g. "write 0x7F2BB701".
     QString advice;
+    /// Where the replacement gives the define another type or sign in C:
+    /// how ("E_X changes from the long -1 to the unsigned int 4294967295").
+    /// Such a fix is made only when the author asks for it.
+    QString cChange;
 
     bool needsChoice() const { return !hexReplacement.isEmpty(); }
+    bool changesCMeaning() const { return !cChange.isEmpty(); }
 };
 
 /// One finding about a header, at a line (1-based; 0 where no line applies).

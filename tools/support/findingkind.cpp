@@ -7,6 +7,9 @@ const QList<FindingKind>& findingKinds()
     constexpr Diagnostic::Severity E = Diagnostic::Error;
     constexpr Diagnostic::Severity W = Diagnostic::Warning;
     static const QList<FindingKind> kinds = {
+        {Finding::CValue, "c-value", E, "a value the catalogue reads otherwise than C",
+         "Write the value as the plain hexadecimal literal of what C gives it; 'oxerr fix' does "
+         "so where C gives the literal the same value and sign."},
         {Finding::MacroCall, "macro-call", E, "a value in a macro call, e.g. __MSABI_LONG(0x1)",
          "Write the value as the plain hexadecimal literal the catalogue files; 'oxerr fix' does "
          "so where C gives the literal the same value and sign."},

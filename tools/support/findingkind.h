@@ -11,6 +11,7 @@ namespace OxErrTool {
 /// Every kind of finding about a header, errors first.
 enum class Finding
 {
+    CValue,
     MacroCall,
     Parenthesised,
     Suffix,

@@ -48,6 +48,9 @@ QJsonObject fixJson(const Diagnostic& d, int leading)
             fix.insert(QStringLiteral("decimalReplacement"), d.fix.replacement);
             fix.insert(QStringLiteral("hexReplacement"), d.fix.hexReplacement);
         }
+        // Made by fix only with --change-c-types.
+        if (d.fix.changesCMeaning())
+            fix.insert(QStringLiteral("cTypeChange"), d.fix.cChange);
     } else if (d.fix.action == Fix::MoveAfter) {
         fix.insert(QStringLiteral("moveAfterLine"), d.fix.target);
         if (d.fix.companion > 0)

@@ -40,18 +40,6 @@ void setColumns(QList<Diagnostic>& diagnostics, const QByteArray& content)
 
 } // namespace
 
-QList<QByteArray> headerLines(const QByteArray& content)
-{
-    QList<QByteArray> lines = content.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return lines;
-}
-
 bool HeaderDiagnosis::hasErrors() const
 {
     return std::any_of(diagnostics.begin(), diagnostics.end(),
@@ -162,7 +150,11 @@ HeaderDiagnosis diagnoseDevice(QIODevice& device, const QString& name,
 {
     HeaderDiagnosis result;
     result.opened = true;
-    HeaderLinter linter;
+    // Read first: the linter asks what C makes of the whole header.
+    result.content = device.readAll();
+    if (!device.seek(0))
+        result.content.clear();
+    HeaderLinter linter(result.content);
     // The linter words the parser's failures itself, at their lines.
     QString parserMessage;
     result.parsed = OxErrParserAccess::parseHeader(parser, device, name, &linter, parserMessage);
@@ -173,8 +165,6 @@ HeaderDiagnosis diagnoseDevice(QIODevice& device, const QString& name,
         result.diagnostics.append(
             finding(Finding::Memory, 0,
                     QStringLiteral("not enough memory to read the header; reading stopped")));
-    if (device.seek(0))
-        result.content = device.readAll();
     setColumns(result.diagnostics, result.content);
 
     std::stable_sort(result.diagnostics.begin(), result.diagnostics.end(),

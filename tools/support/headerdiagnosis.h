@@ -2,6 +2,7 @@
 #define OXERR_TOOL_HEADERDIAGNOSIS_H
 
 #include "findingoptions.h"
+#include "headerlines.h"
 #include "headerlinter.h"
 
 #include <QtCore/QByteArray>
@@ -53,10 +54,6 @@ HeaderDiagnosis diagnoseHeader(InputFile& input, OxErrHeaderFileParser& parser);
 /// The same for a header held in memory, named name.
 HeaderDiagnosis diagnoseHeaderText(const QByteArray& content, const QString& name,
                                    OxErrHeaderFileParser& parser);
-
-/// The lines of a header as the parser counts them, each without its line
-/// break.
-QList<QByteArray> headerLines(const QByteArray& content);
 
 } // namespace OxErrTool
 

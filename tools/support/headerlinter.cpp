@@ -1,5 +1,7 @@
 #include "headerlinter.h"
 
+#include "cvaluefix.h"
+#include "headerlines.h"
 #include "hexcode.h"
 #include "invaliddefine.h"
 #include "localeencoding.h"
@@ -141,14 +143,10 @@ void HeaderLinter::fileLevelLine(const OxErrHeaderLine& line)
         extendDropped(*line.text);
         return;
     }
-    const Define define = matchDefine(*line.text);
-    const bool alias = !define.value.isEmpty() && isIdentifierStart(define.value.at(0)) &&
-                       define.value != successWord() && define.value != failWord();
-    if (!define.symbol.isEmpty() && !define.value.isEmpty() && !alias && !m_lineInComment) {
-        if (m_strayDefines++ == 0)
-            m_firstStrayDefine = line.number;
-        m_lastStrayDefine = line.number;
-    }
+    // Whether such a define is an error code shows at the end, where C's
+    // value of it is known.
+    if (!m_lineInComment && !matchDefine(*line.text).symbol.isEmpty())
+        m_fileLevelDefines << line.number;
 }
 
 void HeaderLinter::marker(const OxErrHeaderLine& line)
@@ -308,12 +306,12 @@ void HeaderLinter::blockLine(const OxErrHeaderLine& line)
         pendingText(line.number, line.block, line.pendingText.toString());
         return;
     case OxErrHeaderLine::Filed:
-        checkValueWord(line);
+        checkValue(line);
         filed(line);
         m_pending = Pending();
         return;
     case OxErrHeaderLine::NotFiled:
-        checkValueWord(line);
+        checkValue(line);
         notFiled(line);
         return;
     case OxErrHeaderLine::Failed:
@@ -404,6 +402,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     QString text;
     Finding kind = Finding::MissingText;
     std::optional<QString> mendedText;
+    std::optional<quint32> mendedCode;
     int start = 0;
     QString cause;
     Fix fix;
@@ -428,7 +427,9 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
             fix = invalid.fix;
             break;
         }
-        const InvalidLine invalid = classifyInvalidLine(*line.text, m_lineInComment, m_inComment);
+        const InvalidLine invalid = classifyInvalidLine(*line.text, m_lineInComment, m_inComment,
+                                                        meaningOfDefine(*line.text, line.number));
+        mendedCode = invalid.mendedCode;
         kind = invalid.kind;
         start = invalid.start;
         cause = invalid.cause;
@@ -457,9 +458,15 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     m_dropped.files = true;
     m_dropped.textMarker =
         line.block == OxErrHeaderLine::SubModuleBlock ? nameMarker() : textMarker();
-    // A failed define takes its text along; a failed other line leaves it,
-    // or gives the text it would give mended.
-    m_pending = matchDefine(*line.text).symbol.isEmpty() ? pending : Pending();
+    // A failed define takes its text along, and mended files what C gives
+    // it; a failed other line leaves the text, or gives the one it would
+    // give mended.
+    const Define define = matchDefine(*line.text);
+    m_pending = define.symbol.isEmpty() ? pending : Pending();
+    if (mendedCode) {
+        m_pending = pending;
+        droppedDefine(*line.text, define, *mendedCode, true);
+    }
     if (mendedText)
         m_pending = Pending{line.number, *mendedText};
     if (fix.action == Fix::MoveAfter) {
@@ -552,9 +559,12 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     if (text.startsWith(markerPrefix()))
         invalid = classifyInvalidMarker(text, m_dropped.block);
     else
-        invalid = classifyInvalidLine(text, m_lineInComment, m_inComment);
-    // A failed define takes its text along; a text line in the other block's
-    // spelling gives its text.
+        invalid = classifyInvalidLine(text, m_lineInComment, m_inComment,
+                                      meaningOfDefine(text, m_lastLine));
+    // A failed define takes its text along, and mended files what C gives
+    // it; a text line in the other block's spelling gives its text.
+    if (invalid.mendedCode)
+        droppedDefine(text, define, *invalid.mendedCode, true);
     if (!define.symbol.isEmpty())
         m_pending = Pending();
     if (invalid.mendedText)
@@ -579,7 +589,8 @@ void HeaderLinter::droppedBlockLine(const QString& text)
 
 // A define of the dropped lines that the block would take: told as the block
 // would tell it.
-void HeaderLinter::droppedDefine(const QString& text, const Define& define, quint32 code)
+void HeaderLinter::droppedDefine(const QString& text, const Define& define, quint32 code,
+                                 bool mendedValue)
 {
     OxErrHeaderLine line;
     line.number = m_lastLine;
@@ -591,8 +602,10 @@ void HeaderLinter::droppedDefine(const QString& text, const Define& define, quin
     line.code = code;
     const bool subModuleBlock = line.block == OxErrHeaderLine::SubModuleBlock;
     const bool reserved = !subModuleBlock && OxErrCode::isReservedCode(code);
-    checkValueWord(line);
-    commentDefine(line);
+    if (!mendedValue) {
+        checkValue(line);
+        commentDefine(line);
+    }
     if (!reserved && m_pending.text.isEmpty()) {
         line.failure = subModuleBlock ? OxErrHeaderLine::MissingName : OxErrHeaderLine::MissingText;
         Diagnostic& found =
@@ -604,8 +617,10 @@ void HeaderLinter::droppedDefine(const QString& text, const Define& define, quin
         found.cause = subModuleBlock ? QStringLiteral("sub-modules in this block have no name")
                                      : QStringLiteral("errors in this block have no text");
         m_pending = Pending();
-        countDroppedFailure(subModuleBlock ? QStringLiteral("a sub-module without its name")
-                                           : QStringLiteral("an error without its text"));
+        // The block's first line is told as failing already.
+        if (line.number != m_dropped.startLine)
+            countDroppedFailure(subModuleBlock ? QStringLiteral("a sub-module without its name")
+                                               : QStringLiteral("an error without its text"));
         return;
     }
     if (reserved) {
@@ -694,6 +709,51 @@ void HeaderLinter::takePending(const QString& why)
     report(m_pending.line, Finding::UnusedText,
            QStringLiteral("'%1' is taken by no define %2").arg(m_pending.text, why));
     m_pending = Pending();
+}
+
+const CHeaderModel& HeaderLinter::cModel()
+{
+    if (!m_cModel)
+        m_cModel.emplace(headerLines(m_content));
+    return *m_cModel;
+}
+
+CMeaning HeaderLinter::meaningOfDefine(const QString& text, int line)
+{
+    if (matchDefine(text).symbol.isEmpty())
+        return CMeaning();
+    return cModel().defineAt(line);
+}
+
+// A value word alone, or with a comment after it, means to C what it means
+// to the catalogue, but for decimal-looking words; anything more after it
+// the catalogue does not read, C does.
+void HeaderLinter::checkValue(const OxErrHeaderLine& line)
+{
+    const ValueSpan rest = valueSpan(*line.text, line.valueWord.position() + line.valueWord.size());
+    // A define in a C comment is told as such: C sees no value at all.
+    if (rest.length == 0 || m_lineInComment) {
+        checkValueWord(line);
+        return;
+    }
+    const CMeaning meaning = cModel().defineAt(line.number);
+    const CInteger& value = meaning.value;
+    if (meaning.known && value.toUnsigned() == line.code &&
+        (value.width() < 64 || value.toUnsigned() <= 0xFFFFFFFFu))
+        return;
+    const ValueSpan span = valueSpan(*line.text, line.valueWord.position());
+    const QString written = line.text->mid(span.start, span.length);
+    const QString symbol = line.symbol.toString();
+    Diagnostic& found = report(
+        line.number, Finding::CValue,
+        meaning.known
+            ? QStringLiteral("value of %1 is read as %2, but C reads '%3' as %4 (%5)")
+                  .arg(symbol, hexCode(line.code), written, value.decimalText(), value.typeName())
+            : QStringLiteral("value of %1 is read as %2, but C gives '%3' no value the "
+                             "tool knows")
+                  .arg(symbol, hexCode(line.code), written));
+    found.start = span.start;
+    found.fix = cValueFix(symbol, meaning, span);
 }
 
 void HeaderLinter::checkValueWord(const OxErrHeaderLine& line)
@@ -870,14 +930,27 @@ void HeaderLinter::finish(bool parsed, bool valid)
     }
     // Defines outside blocks are the rule beside blocks (facilities, masks);
     // they are a fault only where there is no block at all.
-    if (parsed && m_filedLines == 0 && !m_sawBlock && m_strayDefines > 0) {
-        const QString defines =
-            m_strayDefines == 1 ? QStringLiteral("the define of line %1").arg(m_firstStrayDefine)
-                                : QStringLiteral("the %1 defines of lines %2-%3")
-                                      .arg(m_strayDefines)
-                                      .arg(m_firstStrayDefine)
-                                      .arg(m_lastStrayDefine);
-        report(m_firstStrayDefine, Finding::StrayDefines,
+    int strayDefines = 0;
+    int firstStrayDefine = 0;
+    int lastStrayDefine = 0;
+    if (parsed && m_filedLines == 0 && !m_sawBlock) {
+        for (int line : qAsConst(m_fileLevelDefines)) {
+            const CMeaning meaning = cModel().defineAt(line);
+            if (!meaning.known || !meaning.active)
+                continue;
+            if (strayDefines++ == 0)
+                firstStrayDefine = line;
+            lastStrayDefine = line;
+        }
+    }
+    if (strayDefines > 0) {
+        const QString defines = strayDefines == 1
+                                    ? QStringLiteral("the define of line %1").arg(firstStrayDefine)
+                                    : QStringLiteral("the %1 defines of lines %2-%3")
+                                          .arg(strayDefines)
+                                          .arg(firstStrayDefine)
+                                          .arg(lastStrayDefine);
+        report(firstStrayDefine, Finding::StrayDefines,
                QStringLiteral("no block takes %1, so the catalogue holds no error: put them "
                               "between '//**ErrBeginGlobalErrorCodes' and '//**ErrEndErrorCodes'")
                    .arg(defines));

@@ -1,6 +1,7 @@
 #ifndef OXERR_TOOL_HEADERLINTER_H
 #define OXERR_TOOL_HEADERLINTER_H
 
+#include "cheadermodel.h"
 #include "diagnostic.h"
 #include "findingkind.h"
 
@@ -28,6 +29,9 @@ namespace OxErrTool {
 class HeaderLinter : public OxErrHeaderObserver
 {
 public:
+    /// content: the header as the parser reads it, for what C makes of it.
+    explicit HeaderLinter(const QByteArray& content) : m_content(content) {}
+
     void line(const OxErrHeaderLine& line) override;
     /// Call once after the walk, with the parser's result.
     void finish(bool parsed, bool valid);
@@ -106,12 +110,20 @@ private:
     Diagnostic& dropLines(int line, Finding kind, const QString& text);
     void extendDropped(const QString& text);
     void droppedBlockLine(const QString& text);
-    void droppedDefine(const QString& text, const OxErrHeaderFormat::Define& define, quint32 code);
+    /// mendedValue: code is the value a fix writes, and the line's own
+    /// failure is told.
+    void droppedDefine(const QString& text, const OxErrHeaderFormat::Define& define, quint32 code,
+                       bool mendedValue = false);
     void countDroppedFailure(const QString& what);
     void settleAlias(bool textIsTheAliases);
     /// endLine: the end marker that ends the dropped lines, or 0.
     void finishDropped(int endLine = 0);
     void takePending(const QString& why);
+    /// The header as C sees it, made on first need.
+    const CHeaderModel& cModel();
+    /// What C makes of the define on line, or nothing for a line without one.
+    CMeaning meaningOfDefine(const QString& text, int line);
+    void checkValue(const OxErrHeaderLine& line);
     void checkValueWord(const OxErrHeaderLine& line);
     bool inComment(const QString& text);
     void checkEncoding(const OxErrHeaderLine& line);
@@ -122,6 +134,8 @@ private:
     /// A finding of kind at line, with the kind's severity.
     Diagnostic& report(int line, Finding kind, const QString& text);
 
+    QByteArray m_content;
+    std::optional<CHeaderModel> m_cModel;
     QList<Diagnostic> m_diagnostics;
     int m_lastLine = 0;
     int m_moduleCodeLine = 0;
@@ -139,9 +153,8 @@ private:
     bool m_inComment = false;
     bool m_lineInComment = false;
     int m_filedLines = 0;
-    int m_strayDefines = 0;
-    int m_firstStrayDefine = 0;
-    int m_lastStrayDefine = 0;
+    // Define lines read at file level outside C comments.
+    QList<int> m_fileLevelDefines;
     Dropped m_dropped;
     Pending m_pending;
     QMap<quint32, SubModule> m_subModules;

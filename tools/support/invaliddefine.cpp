@@ -1,9 +1,11 @@
 #include "invaliddefine.h"
 
-#include "cvalue.h"
+#include "cvaluefix.h"
 #include "hexcode.h"
 
 #include "header/oxerrheaderformat.h"
+
+#include <algorithm>
 
 using namespace OxErrHeaderFormat;
 
@@ -37,28 +39,22 @@ bool commentLine(const QString& text, bool inComment, bool continues, QString& w
 }
 
 InvalidLine valueInvalid(Finding kind, const QString& what, const QString& cause,
-                         const QString& text, int from)
+                         const QString& text, const Define& define, const CMeaning& meaning)
 {
     InvalidLine result(kind, what, cause);
-    const CValue value = readCValue(text, from);
-    // The value's first character, also where it cannot be read.
-    int start = from;
-    while (start < text.size() && text.at(start).isSpace())
-        ++start;
-    result.start = start < text.size() ? start : -1;
-    if (value.known) {
-        result.fix.action = Fix::Replace;
-        result.fix.start = value.start;
-        result.fix.length = value.length;
-        result.fix.replacement = hexCode(value.value);
-        result.fix.advice = QStringLiteral("write %1").arg(result.fix.replacement);
-    }
+    const ValueSpan span = valueSpan(text, define.symbol.position() + define.symbol.size());
+    // The value's first character, also where C gives it none.
+    result.start = span.length > 0 ? span.start : -1;
+    result.fix = cValueFix(define.symbol.toString(), meaning, span);
+    if (result.fix.action == Fix::Replace)
+        result.mendedCode = quint32(meaning.value.toUnsigned());
     return result;
 }
 
 } // namespace
 
-InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool continues)
+InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool continues,
+                                const CMeaning& meaning)
 {
     if (inComment || text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1Char('*'))) {
         InvalidLine result{Finding::CComment, QStringLiteral("a C comment"),
@@ -95,6 +91,11 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
                          QStringLiteral("defines in this block have no name or no value"), -1,
                          QStringLiteral("give the define a name"));
     const int afterSymbol = define.symbol.position() + define.symbol.size();
+    // A parenthesis right after the name makes a function-like macro.
+    if (text.midRef(afterSymbol, 1) == QLatin1String("("))
+        return unfixable(Finding::Preprocessor, QStringLiteral("a function-like macro"),
+                         QStringLiteral("lines in this block are preprocessor lines"), 0,
+                         QStringLiteral("move the macro out of the block"));
     const QStringRef rest = text.midRef(afterSymbol).trimmed();
     if (rest.isEmpty() || rest.startsWith(QLatin1String("//")) ||
         rest.startsWith(QLatin1String("/*")))
@@ -105,7 +106,7 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
         return valueInvalid(Finding::Parenthesised, QStringLiteral("a parenthesised or cast value"),
                             QStringLiteral("defines in this block use a parenthesised or cast "
                                            "value"),
-                            text, afterSymbol);
+                            text, define, meaning);
     const QStringRef word = define.value;
     const QStringRef after = text.midRef(word.position() + word.size()).trimmed();
     if (!word.isEmpty() && after.startsWith(QLatin1Char('('))) {
@@ -113,7 +114,7 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
         return valueInvalid(
             Finding::MacroCall, QStringLiteral("a macro call '%1'").arg(macro),
             QStringLiteral("defines in this block use the macro call '%1'").arg(macro), text,
-            afterSymbol);
+            define, meaning);
     }
     if (!word.isEmpty() && isIdentifierStart(word.at(0))) {
         InvalidLine result{Finding::Alias, QStringLiteral("an alias of another symbol"),
@@ -133,19 +134,20 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
         const QString suffix = word.mid(digits).toString();
         return valueInvalid(
             Finding::Suffix, QStringLiteral("a C suffix '%1'").arg(suffix),
-            QStringLiteral("defines in this block use the C suffix '%1'").arg(suffix), text,
-            afterSymbol);
+            QStringLiteral("defines in this block use the C suffix '%1'").arg(suffix), text, define,
+            meaning);
     }
     if (!word.isEmpty() && word.left(digits).toULongLong(&converted, 16) > 0xFFFFFFFFu &&
         converted) {
         // Ten decimal digits are too many for hexadecimal, not for C.
-        const CValue value = readCValue(text, afterSymbol);
-        if (value.known && value.decimal)
+        const bool decimal =
+            std::all_of(word.begin(), word.begin() + digits, [](QChar c) { return c.isDigit(); });
+        if (meaning.known && decimal)
             return valueInvalid(Finding::TooWide,
                                 QStringLiteral("a decimal value too wide to read as hexadecimal"),
                                 QStringLiteral("defines in this block have decimal values too "
                                                "wide to read as hexadecimal"),
-                                text, afterSymbol);
+                                text, define, meaning);
         return unfixable(Finding::TooWide, QStringLiteral("a value beyond 32 bits"),
                          QStringLiteral("defines in this block have values beyond 32 bits"),
                          word.position(),
@@ -155,7 +157,7 @@ InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool contin
     return valueInvalid(Finding::NotHex, QStringLiteral("a value that is no hexadecimal number"),
                         QStringLiteral("defines in this block have values that are no "
                                        "hexadecimal numbers"),
-                        text, afterSymbol);
+                        text, define, meaning);
 }
 
 QLatin1String blockEndMarker(OxErrHeaderLine::Block block)

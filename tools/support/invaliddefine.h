@@ -1,6 +1,7 @@
 #ifndef OXERR_TOOL_INVALIDDEFINE_H
 #define OXERR_TOOL_INVALIDDEFINE_H
 
+#include "cheadermodel.h"
 #include "diagnostic.h"
 #include "findingkind.h"
 
@@ -32,12 +33,16 @@ struct InvalidLine
     /// The name or text the line gives the block once mended, where it is a
     /// text line in the other block's spelling.
     std::optional<QString> mendedText;
+    /// The value the define files once its fix is made.
+    std::optional<quint32> mendedCode;
 };
 
 /// Classifies a trimmed line inside a block that is no define the parser
 /// takes: inComment whether a C comment is open before the line, continues
-/// whether one is open after it.
-InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool continues);
+/// whether one is open after it; meaning is what C makes of the line's
+/// define, whose value a fix writes.
+InvalidLine classifyInvalidLine(const QString& text, bool inComment, bool continues,
+                                const CMeaning& meaning);
 
 /// Classifies a marker line inside a block that neither ends it nor is its
 /// name or text line.
