@@ -39,9 +39,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 steps=${OXERR_STEPS:-"format normal anyday packages sanitize fuzz tsan valgrind i386 windows"}
-# Per fuzz target: the ten together fuzz for about six minutes, which keeps the
-# whole run well inside CI's time on two cores; their corpora start each run
-# from the coverage of long ones.
+# Per fuzz target: the eleven together fuzz for about six and a half minutes,
+# which keeps the whole run well inside CI's time on two cores; their corpora
+# start each run from the coverage of long ones.
 fuzz_seconds=${OXERR_FUZZ_SECONDS:-35}
 build=${OXERR_BUILD_ROOT:-build}
 jobs=$(nproc)
