@@ -217,7 +217,9 @@ void checkFileUri(const QJsonObject& artifact, const QString& file)
     if (!file.isValidUtf16())
         return;
     const QString path = QDir::cleanPath(file);
-    if (QDir::isRelativePath(path)) {
+    // A leading ':' names a file of the working directory, not one of Qt's
+    // resources.
+    if (!path.startsWith(QLatin1Char('/'))) {
         OXERR_FUZZ_CHECK(artifact.value(QStringLiteral("uriBaseId")).toString() ==
                          QLatin1String("%SRCROOT%"));
         OXERR_FUZZ_CHECK(QUrl::fromPercentEncoding(uri.toLatin1()) == path);

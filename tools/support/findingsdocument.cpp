@@ -59,13 +59,24 @@ QJsonObject fixJson(const Diagnostic& d, int leading)
     return fix;
 }
 
+// As the system reads a path: Qt takes a leading ':' for its resources,
+// the system for a file of the working directory.
+bool isAbsoluteFilePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return !path.startsWith(QLatin1Char(':')) && QDir::isAbsolutePath(path);
+#else
+    return path.startsWith(QLatin1Char('/'));
+#endif
+}
+
 QJsonObject artifactLocation(const QString& file, FindingsDocument::Source source)
 {
     if (source == FindingsDocument::Source::StandardInput)
         return QJsonObject{
             {QStringLiteral("description"), textObject(QStringLiteral("standard input"))}};
     QJsonObject location{{QStringLiteral("uri"), fileUriReference(file)}};
-    if (QDir::isRelativePath(QDir::cleanPath(file)))
+    if (!isAbsoluteFilePath(QDir::cleanPath(file)))
         location.insert(QStringLiteral("uriBaseId"), WorkingDirectory);
     return location;
 }
@@ -262,7 +273,7 @@ QJsonArray sarifFixes(const QJsonObject& artifact, const Diagnostic& d, int lead
 QString fileUriReference(const QString& path)
 {
     const QString clean = QDir::cleanPath(path);
-    if (QDir::isRelativePath(clean))
+    if (!isAbsoluteFilePath(clean))
         return QString::fromLatin1(QUrl::toPercentEncoding(clean, "/"));
     // A drive ("C:/x") follows the slash that begins the URI's path; a
     // Windows share ("//server/share") is the URI's host.
