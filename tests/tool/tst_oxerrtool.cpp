@@ -1924,11 +1924,13 @@ QByteArray applied(const QByteArray& header, const QList<Replacement>& replaceme
                    ? replacements.at(a).start > replacements.at(b).start
                    : a > b;
     });
+    // Qt's decoder drops a byte-order mark; the header keeps it.
+    const QByteArray mark = header.startsWith("\xEF\xBB\xBF") ? header.left(3) : QByteArray();
     QString text = QString::fromUtf8(header);
     for (int i : qAsConst(order))
         text.replace(replacements.at(i).start, replacements.at(i).end - replacements.at(i).start,
                      replacements.at(i).text);
-    return text.toUtf8();
+    return mark + text.toUtf8();
 }
 
 // Where line and column (both from 1) are in the header.
@@ -1955,8 +1957,10 @@ void TestOxErrTool::sarifFixesAreWhatFixWrites_data()
                                       "//**ErrEndErrorCodes\n";
     QTest::newRow("every form of fix, read as hexadecimal") << every << "hex";
     QTest::newRow("every form of fix, read as decimal") << every << "decimal";
+    // The byte-order mark makes the header UTF-8 also where the locale's
+    // encoding is another (Windows).
     QTest::newRow("lines ending in CR LF, the end marker without a line break")
-        << QByteArray("//**ModuleCode:0x300000\r\n//**ErrBeginGlobalErrorCodes\r\n"
+        << QByteArray("\xEF\xBB\xBF//**ModuleCode:0x300000\r\n//**ErrBeginGlobalErrorCodes\r\n"
                       "//**Text:Alias of A\r\n#define E_C E_A\r\n"
                       "//**Text:B\r\n#define E_B __MSABI_LONG(0x2) // \xC3\xBC\r\n"
                       "//**ErrEndErrorCodes")

@@ -816,9 +816,15 @@ bool HeaderLinter::inComment(const QString& text)
 
 void HeaderLinter::checkEncoding(const OxErrHeaderLine& line)
 {
+    // A define that ends its block, or a define or text that the block
+    // drops, files once mended: told as a filed one is, before a fix shows it.
+    const bool dropped = line.block == OxErrHeaderLine::FileLevel && m_dropped.asBlock;
+    const bool mendedDefine = (line.kind == OxErrHeaderLine::Failed || dropped) &&
+                              !matchDefine(*line.text).symbol.isEmpty();
+    const bool mendedText = dropped && line.text->startsWith(m_dropped.textMarker);
     const bool intoCatalogue = (line.kind == OxErrHeaderLine::Marker && !line.value.isNull()) ||
                                line.kind == OxErrHeaderLine::PendingText ||
-                               line.kind == OxErrHeaderLine::Filed;
+                               line.kind == OxErrHeaderLine::Filed || mendedDefine || mendedText;
     const QString meant = utf8ReadInLocaleEncoding(*line.text);
     if (!meant.isNull()) {
         const QString text =
