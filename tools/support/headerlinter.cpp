@@ -1,7 +1,5 @@
 #include "headerlinter.h"
 
-#include "cvaluefix.h"
-#include "headerlines.h"
 #include "hexcode.h"
 #include "invaliddefine.h"
 #include "localeencoding.h"
@@ -18,37 +16,10 @@ using namespace OxErrHeaderFormat;
 namespace OxErrTool {
 namespace {
 
-QString missingTextAdvice(OxErrHeaderLine::Failure failure)
-{
-    return failure == OxErrHeaderLine::MissingName
-               ? QStringLiteral("put a '//**Name:' line with the sub-module's name before it")
-               : QStringLiteral("put a '//**Text:' line with the error's text before it");
-}
-
-QString quotedLine(const QString& text)
-{
-    return QLatin1Char('\'') + text + QLatin1Char('\'');
-}
-
 bool isValueKey(const QStringRef& keyword)
 {
     return keyword == moduleCodeKey() || keyword == moduleNameKey() || keyword == textFileKey() ||
            keyword == textContextKey();
-}
-
-QString describeLines(int first, int last, int defines)
-{
-    if (first == 0)
-        return QString();
-    QString text =
-        first == last
-            ? QStringLiteral("; line %1 of its block is ignored").arg(first)
-            : QStringLiteral("; lines %1-%2 of its block are ignored").arg(first).arg(last);
-    if (defines == 1)
-        text += QStringLiteral(" (1 define dropped)");
-    else if (defines > 1)
-        text += QStringLiteral(" (%1 defines dropped)").arg(defines);
-    return text;
 }
 
 QString errorCount(int count)
@@ -60,14 +31,19 @@ QString errorCount(int count)
     return QStringLiteral(" and its %1 error codes").arg(count);
 }
 
-bool isDecimalWord(const QStringRef& word)
+} // namespace
+
+QString HeaderLinter::quotedLine(const QString& text)
 {
-    return word.size() >= 2 && std::all_of(word.begin(), word.end(), [](QChar c) {
-               return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-           });
+    return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-} // namespace
+QString HeaderLinter::missingTextAdvice(OxErrHeaderLine::Failure failure)
+{
+    return failure == OxErrHeaderLine::MissingName
+               ? QStringLiteral("put a '//**Name:' line with the sub-module's name before it")
+               : QStringLiteral("put a '//**Text:' line with the error's text before it");
+}
 
 void HeaderLinter::line(const OxErrHeaderLine& line)
 {
@@ -508,200 +484,6 @@ void HeaderLinter::globalBlock(int line)
                         SubModule{Filed{globalSymbol, line}, globalName, {}});
 }
 
-Diagnostic& HeaderLinter::dropLines(int line, Finding kind, const QString& text)
-{
-    finishDropped();
-    m_dropped = Dropped();
-    m_dropped.startLine = line;
-    m_dropped.finding = m_diagnostics.size();
-    return report(line, kind, text);
-}
-
-void HeaderLinter::extendDropped(const QString& text)
-{
-    if (m_dropped.firstLine == 0)
-        m_dropped.firstLine = m_lastLine;
-    m_dropped.lastLine = m_lastLine;
-    const Define define = matchDefine(text);
-    if (!define.symbol.isEmpty() && !m_lineInComment)
-        ++m_dropped.defines;
-    if (m_dropped.asBlock)
-        droppedBlockLine(text);
-}
-
-// After a failure the rest of the block is read at file level; its lines are
-// checked as the block would read them had the failure been mended, so that
-// one round of corrections mends them all.
-void HeaderLinter::droppedBlockLine(const QString& text)
-{
-    if (text.isEmpty() || (text.startsWith(commentPrefix()) && !text.startsWith(markerPrefix())))
-        return;
-    if (text.startsWith(m_dropped.textMarker)) {
-        settleAlias(true);
-        pendingText(m_lastLine, m_dropped.block,
-                    text.midRef(m_dropped.textMarker.size()).trimmed().toString());
-        return;
-    }
-    const Define define = matchDefine(text);
-    if (!define.symbol.isEmpty()) {
-        settleAlias(false);
-        long code = 0;
-        QString symbol;
-        QString message;
-        if (OxErrHeaderWalk::extractDefine(QString(), text, code, symbol, message)) {
-            droppedDefine(text, define, OxErrCode::bits(code));
-            return;
-        }
-    }
-    const Pending pending = m_pending;
-    InvalidLine invalid{Finding::EndMarker, QString(),
-                        QStringLiteral("markers in this block do not end it"), 0};
-    if (text.startsWith(markerPrefix()))
-        invalid = classifyInvalidMarker(text, m_dropped.block);
-    else
-        invalid = classifyInvalidLine(text, m_lineInComment, m_inComment,
-                                      meaningOfDefine(text, m_lastLine));
-    // A failed define takes its text along, and mended files what C gives
-    // it; a text line in the other block's spelling gives its text.
-    if (invalid.mendedCode)
-        droppedDefine(text, define, *invalid.mendedCode, true);
-    if (!define.symbol.isEmpty())
-        m_pending = Pending();
-    if (invalid.mendedText)
-        m_pending = Pending{m_lastLine, *invalid.mendedText};
-    const int index = m_diagnostics.size();
-    Diagnostic& found = report(
-        m_lastLine, invalid.kind,
-        QStringLiteral("line is no valid define (%1): %2").arg(invalid.what, quotedLine(text)));
-    found.start = invalid.start;
-    found.groupLine = m_dropped.startLine;
-    found.cause = invalid.cause;
-    found.fix = invalid.fix;
-    if (found.fix.action == Fix::MoveAfter) {
-        m_dropped.moves << index;
-        if (pending.line > 0 && !define.symbol.isEmpty()) {
-            m_dropped.unsettledAlias = index;
-            m_dropped.aliasTextLine = pending.line;
-        }
-    }
-    countDroppedFailure(invalid.what);
-}
-
-// A define of the dropped lines that the block would take: told as the block
-// would tell it.
-void HeaderLinter::droppedDefine(const QString& text, const Define& define, quint32 code,
-                                 bool mendedValue)
-{
-    OxErrHeaderLine line;
-    line.number = m_lastLine;
-    line.text = &text;
-    line.block = m_dropped.block;
-    line.subModuleKey = m_dropped.subModuleKey;
-    line.symbol = define.symbol;
-    line.valueWord = define.value;
-    line.code = code;
-    const bool subModuleBlock = line.block == OxErrHeaderLine::SubModuleBlock;
-    const bool reserved = !subModuleBlock && OxErrCode::isReservedCode(code);
-    if (!mendedValue) {
-        checkValue(line);
-        commentDefine(line);
-    }
-    if (!reserved && m_pending.text.isEmpty()) {
-        line.failure = subModuleBlock ? OxErrHeaderLine::MissingName : OxErrHeaderLine::MissingText;
-        Diagnostic& found =
-            report(line.number, subModuleBlock ? Finding::MissingName : Finding::MissingText,
-                   missingTextMessage(line));
-        found.start = line.symbol.position();
-        found.fix.advice = missingTextAdvice(line.failure);
-        found.groupLine = m_dropped.startLine;
-        found.cause = subModuleBlock ? QStringLiteral("sub-modules in this block have no name")
-                                     : QStringLiteral("errors in this block have no text");
-        m_pending = Pending();
-        // The block's first line is told as failing already.
-        if (line.number != m_dropped.startLine)
-            countDroppedFailure(subModuleBlock ? QStringLiteral("a sub-module without its name")
-                                               : QStringLiteral("an error without its text"));
-        return;
-    }
-    if (reserved) {
-        notFiled(line);
-        return;
-    }
-    if (m_dropped.files)
-        filed(line);
-    else
-        defineSymbol(line.symbol.toString(), line.number);
-    m_pending = Pending();
-}
-
-void HeaderLinter::countDroppedFailure(const QString& what)
-{
-    if (m_dropped.firstFailure == 0)
-        m_dropped.firstFailure = m_lastLine;
-    m_dropped.lastFailure = m_lastLine;
-    for (QPair<QString, int>& failure : m_dropped.failures) {
-        if (failure.first == what) {
-            ++failure.second;
-            return;
-        }
-    }
-    m_dropped.failures << qMakePair(what, 1);
-}
-
-// The text before an alias is the alias's when a text follows it for the
-// next define, or the block ends; it is the next define's when that define
-// follows without a text of its own.
-void HeaderLinter::settleAlias(bool textIsTheAliases)
-{
-    if (!m_dropped.unsettledAlias)
-        return;
-    if (textIsTheAliases)
-        m_diagnostics[*m_dropped.unsettledAlias].fix.companion = m_dropped.aliasTextLine;
-    m_dropped.unsettledAlias.reset();
-}
-
-void HeaderLinter::finishDropped(int endLine)
-{
-    if (m_dropped.startLine == 0)
-        return;
-    settleAlias(true);
-    if (m_dropped.asBlock) {
-        takePending(endLine > 0 ? QStringLiteral("before the end of its block")
-                                : QStringLiteral("before its block ends"));
-    }
-    Diagnostic& found = m_diagnostics[m_dropped.finding];
-    found.text += describeLines(m_dropped.firstLine, m_dropped.lastLine, m_dropped.defines);
-    int failing = 0;
-    QStringList failures;
-    for (const QPair<QString, int>& failure : qAsConst(m_dropped.failures)) {
-        failing += failure.second;
-        failures << QStringLiteral("%1 (%2)").arg(failure.first).arg(failure.second);
-    }
-    if (failing > 0)
-        found.text += QStringLiteral("; %1 more line%2 of the block fail%3 (%4): %5")
-                          .arg(failing)
-                          .arg(failing == 1 ? QString() : QStringLiteral("s"))
-                          .arg(failing == 1 ? QStringLiteral("s") : QString())
-                          .arg(m_dropped.firstFailure == m_dropped.lastFailure
-                                   ? QStringLiteral("line %1").arg(m_dropped.firstFailure)
-                                   : QStringLiteral("lines %1-%2")
-                                         .arg(m_dropped.firstFailure)
-                                         .arg(m_dropped.lastFailure))
-                          .arg(failures.join(QStringLiteral(", ")));
-    // An alias moves after the end marker; without one it cannot.
-    for (int index : qAsConst(m_dropped.moves)) {
-        Fix& fix = m_diagnostics[index].fix;
-        if (endLine > 0) {
-            fix.target = endLine;
-        } else {
-            fix = Fix();
-            fix.advice = QStringLiteral("end the block with its end marker and move this alias "
-                                        "after it");
-        }
-    }
-    m_dropped = Dropped();
-}
-
 void HeaderLinter::takePending(const QString& why)
 {
     if (m_pending.line == 0)
@@ -709,81 +491,6 @@ void HeaderLinter::takePending(const QString& why)
     report(m_pending.line, Finding::UnusedText,
            QStringLiteral("'%1' is taken by no define %2").arg(m_pending.text, why));
     m_pending = Pending();
-}
-
-const CHeaderModel& HeaderLinter::cModel()
-{
-    if (!m_cModel)
-        m_cModel.emplace(headerLines(m_content));
-    return *m_cModel;
-}
-
-CMeaning HeaderLinter::meaningOfDefine(const QString& text, int line)
-{
-    if (matchDefine(text).symbol.isEmpty())
-        return CMeaning();
-    return cModel().defineAt(line);
-}
-
-// A value word alone, or with a comment after it, means to C what it means
-// to the catalogue, but for decimal-looking words; anything more after it
-// the catalogue does not read, C does.
-void HeaderLinter::checkValue(const OxErrHeaderLine& line)
-{
-    const ValueSpan rest = valueSpan(*line.text, line.valueWord.position() + line.valueWord.size());
-    // A define in a C comment is told as such: C sees no value at all.
-    if (rest.length == 0 || m_lineInComment) {
-        checkValueWord(line);
-        return;
-    }
-    const CMeaning meaning = cModel().defineAt(line.number);
-    const CInteger& value = meaning.value;
-    if (meaning.known && value.toUnsigned() == line.code &&
-        (value.width() < 64 || value.toUnsigned() <= 0xFFFFFFFFu))
-        return;
-    const ValueSpan span = valueSpan(*line.text, line.valueWord.position());
-    const QString written = line.text->mid(span.start, span.length);
-    const QString symbol = line.symbol.toString();
-    Diagnostic& found = report(
-        line.number, Finding::CValue,
-        meaning.known
-            ? QStringLiteral("value of %1 is read as %2, but C reads '%3' as %4 (%5)")
-                  .arg(symbol, hexCode(line.code), written, value.decimalText(), value.typeName())
-            : QStringLiteral("value of %1 is read as %2, but C gives '%3' no value the "
-                             "tool knows")
-                  .arg(symbol, hexCode(line.code), written));
-    found.start = span.start;
-    found.fix = cValueFix(symbol, meaning, span);
-}
-
-void HeaderLinter::checkValueWord(const OxErrHeaderLine& line)
-{
-    if (!isDecimalWord(line.valueWord))
-        return;
-    const QString word = line.valueWord.toString();
-    bool converted = false;
-    const quint32 hexadecimal = hexValue(line.valueWord, &converted);
-    const qulonglong decimal = word.toULongLong();
-    // "00" to "09" read the same either way.
-    if (!converted || decimal == hexadecimal)
-        return;
-    Diagnostic& found =
-        report(line.number, Finding::Decimal,
-               QStringLiteral("value %1 of %2 is read as hexadecimal %3 (decimal %4), where a C "
-                              "compiler reads decimal %1 (%5); write 0x%1 or %5")
-                   .arg(word, line.symbol.toString(), hexCode(hexadecimal))
-                   .arg(hexadecimal)
-                   .arg(decimal > 0xFFFFFFFFu ? QStringLiteral("beyond 32 bits")
-                                              : hexCode(quint32(decimal))));
-    found.start = line.valueWord.position();
-    if (decimal > 0xFFFFFFFFu)
-        return;
-    // Which of the two the author meant is the author's choice.
-    found.fix.action = Fix::Replace;
-    found.fix.start = line.valueWord.position();
-    found.fix.length = line.valueWord.size();
-    found.fix.replacement = hexCode(quint32(decimal));
-    found.fix.hexReplacement = QStringLiteral("0x") + word;
 }
 
 // Follows C comments across lines: whether the line's '#' (or, without one,
@@ -862,33 +569,6 @@ void HeaderLinter::defineSymbol(const QString& symbol, int line)
         return;
     }
     m_symbols.insert(symbol, line);
-}
-
-void HeaderLinter::checkErrorValues()
-{
-    const quint32 module = OxErrCode::moduleCode(m_moduleCode);
-    for (const ErrorValue& filed : qAsConst(m_errorValues)) {
-        if (filed.value == OxErrCode::errorKey(filed.value))
-            continue;
-        QString text = QStringLiteral("error value %1 has bits outside the error-key field %2")
-                           .arg(hexCode(filed.value), hexCode(OxErrCode::ErrorKeyMask));
-        if (OxErrCode::isWholeCodeKey(filed.value)) {
-            // The database keys these codes by the whole code, but only in
-            // the sub-module and module that the code itself names.
-            const quint32 ownSubModule = OxErrCode::subModuleKey(filed.value);
-            const quint32 ownModule = OxErrCode::moduleCode(filed.value);
-            if (ownSubModule == filed.subModuleKey && ownModule == module)
-                continue;
-            text += QStringLiteral("; the database keys it by the whole code only in sub-module "
-                                   "%1 of module %2")
-                        .arg(hexCode(ownSubModule), hexCode(ownModule));
-        }
-        // Headers of whole 32-bit codes have this on every define.
-        Diagnostic& found = report(filed.line, Finding::FieldBits, text);
-        found.groupLine = int(filed.subModuleKey >> 10) + 1;
-        found.cause = QStringLiteral("error values of this sub-module have bits outside the "
-                                     "error-key field");
-    }
 }
 
 // The word of a zero value is written only where the header defines it:

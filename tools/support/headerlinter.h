@@ -131,6 +131,8 @@ private:
     void checkErrorValues();
     void settleZeroValues();
 
+    static QString quotedLine(const QString& text);
+    static QString missingTextAdvice(OxErrHeaderLine::Failure failure);
     /// A finding of kind at line, with the kind's severity.
     Diagnostic& report(int line, Finding kind, const QString& text);
 
