@@ -36,14 +36,18 @@ struct CProcessOutcome
     QString output;
 };
 
-// gcc's messages in English, whatever the test's locale.
-inline CProcessOutcome runForOracle(const QString& program, const QStringList& arguments)
+// gcc's messages in English, whatever the test's locale. A program's own
+// output is its standard output alone: the loader may warn on standard error
+// (of a preloaded library without a 32-bit build, as faketime's).
+inline CProcessOutcome runForOracle(const QString& program, const QStringList& arguments,
+                                    bool withMessages = true)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessChannelMode(withMessages ? QProcess::MergedChannels
+                                               : QProcess::ForwardedErrorChannel);
     process.start(program, arguments);
     CProcessOutcome outcome;
     if (!process.waitForStarted() || !process.waitForFinished(300000))
@@ -140,7 +144,7 @@ inline QHash<QString, CValueSeen> gccValues(const QByteArray& header, const QStr
         error = built.output.left(4000);
         return values;
     }
-    const CProcessOutcome ran = runForOracle(binary, {});
+    const CProcessOutcome ran = runForOracle(binary, {}, false);
     for (const QString& line : ran.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(QLatin1Char(' '));
         if (fields.size() == 3)

@@ -8,9 +8,9 @@
 #include "ctarget.h"
 #include "headerdiagnosis.h"
 
-#include <QtCore/QProcess>
+#include "oxerrtestcoracle.h"
+
 #include <QtCore/QRegularExpression>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtTest/QtTest>
@@ -81,62 +81,6 @@ typedef unsigned long long ULONGLONG;
     int: "int", unsigned int: "unsigned int", long: "long", unsigned long: "unsigned long", \
     long long: "long long", unsigned long long: "unsigned long long", default: "other")
 )";
-
-struct Outcome
-{
-    bool ran = false;
-    int exitCode = -1;
-    QString output;
-};
-
-// gcc's messages in English, whatever the test's locale.
-Outcome run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    Outcome outcome;
-    if (!process.waitForStarted() || !process.waitForFinished(300000))
-        return outcome;
-    outcome.ran = process.exitStatus() == QProcess::NormalExit;
-    outcome.exitCode = process.exitCode();
-    outcome.output = QString::fromLocal8Bit(process.readAll());
-    return outcome;
-}
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-// Why gcc -m32 cannot judge here; empty when it can build and run a 32-bit
-// program.
-QString gccMissing(const QString& gcc)
-{
-    if (gcc.isEmpty())
-        return QStringLiteral("gcc is not installed (Debian: gcc, gcc-multilib)");
-    QTemporaryDir dir;
-    const QString source = dir.filePath(QStringLiteral("probe.c"));
-    const QString program = dir.filePath(QStringLiteral("probe"));
-    if (!dir.isValid() ||
-        !writeFile(source, "int main(void) { return sizeof(long) == 4 ? 0 : 1; }\n"))
-        return QStringLiteral("no temporary directory");
-    const Outcome built = run(gcc, {QStringLiteral("-m32"), source, QStringLiteral("-o"), program});
-    if (!built.ran || built.exitCode != 0 || run(program, {}).exitCode != 0)
-        return QStringLiteral("gcc -m32 builds or runs no 32-bit program (Debian: gcc-multilib)");
-    return QString();
-}
-
-QByteArray withoutIncludes(const QByteArray& content)
-{
-    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\b.*$"),
-                                            QRegularExpression::MultilineOption);
-    return QString::fromLatin1(content).replace(include, QString()).toLatin1();
-}
 
 // The lines of source (1-based) that gcc reports an error on.
 QSet<int> errorLines(const QString& output, const QString& source)
@@ -687,8 +631,8 @@ void TestCHeaderModel::compilerAgrees()
     QFETCH(QString, package);
     QFETCH(QStringList, exceptions);
     const bool required = qEnvironmentVariableIsSet("OXERR_REQUIRE_C_ORACLE");
-    static const QString gcc = QStandardPaths::findExecutable(QStringLiteral("gcc"));
-    static const QString missing = gccMissing(gcc);
+    static const QString gcc = OxErrTest::gccPath();
+    static const QString missing = OxErrTest::gccMissing();
     QString absent = missing;
     QFile file(path);
     if (absent.isEmpty() && !file.open(QIODevice::ReadOnly))
@@ -726,7 +670,8 @@ void TestCHeaderModel::compilerAgrees()
     }
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QVERIFY(writeFile(dir.filePath(QStringLiteral("header.h")), withoutIncludes(content)));
+    QVERIFY(OxErrTest::writeOracleFile(dir.filePath(QStringLiteral("header.h")),
+                                       OxErrTest::withoutIncludes(content)));
     const QByteArray prelude = QString::fromLatin1(OraclePrelude)
                                    .arg(cTargetPrelude().join(QLatin1Char('\n')))
                                    .toLatin1() +
@@ -745,9 +690,9 @@ void TestCHeaderModel::compilerAgrees()
                       .arg(i)
                       .arg(expressions.at(i))
                       .toLatin1();
-    QVERIFY(writeFile(constants, probes));
-    const Outcome checked =
-        run(gcc, flags + QStringList{QStringLiteral("-fsyntax-only"), constants});
+    QVERIFY(OxErrTest::writeOracleFile(constants, probes));
+    const OxErrTest::CProcessOutcome checked = OxErrTest::runForOracle(
+        gcc, flags + QStringList{QStringLiteral("-fsyntax-only"), constants});
     QVERIFY2(checked.ran, qPrintable(checked.output));
     const QSet<int> refused = errorLines(checked.output, constants);
     for (const int line : refused)
@@ -791,10 +736,11 @@ void TestCHeaderModel::compilerAgrees()
     values += "    return 0;\n}\n";
     const QString source = dir.filePath(QStringLiteral("values.c"));
     const QString program = dir.filePath(QStringLiteral("values"));
-    QVERIFY(writeFile(source, values));
-    const Outcome built = run(gcc, flags + QStringList{source, QStringLiteral("-o"), program});
+    QVERIFY(OxErrTest::writeOracleFile(source, values));
+    const OxErrTest::CProcessOutcome built =
+        OxErrTest::runForOracle(gcc, flags + QStringList{source, QStringLiteral("-o"), program});
     QVERIFY2(built.ran && built.exitCode == 0, qPrintable(built.output));
-    const Outcome printed = run(program, {});
+    const OxErrTest::CProcessOutcome printed = OxErrTest::runForOracle(program, {}, false);
     QVERIFY2(printed.ran && printed.exitCode == 0, qPrintable(printed.output));
     const QStringList lines = printed.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), compared.size());
