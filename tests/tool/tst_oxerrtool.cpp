@@ -1344,12 +1344,12 @@ void TestOxErrTool::headerFindings_data()
          "C gives it the long -1765328384, which 0x96C73A00 would make the unsigned int",
          "[-Wparenthesised]", true},
         {"#define E_X _HRESULT_TYPEDEF_(0x80004001L)", 13,
-         "no fix is known, since C gives it no value here (it uses _HRESULT_TYPEDEF_, which the "
-         "header does not define)",
+         "write its value as a plain hexadecimal literal (no fix knows it, since C gives it no "
+         "value here: it uses _HRESULT_TYPEDEF_, which the header does not define)",
          "[-Wmacro-call]", false},
         {"#define E_X (WSABASEERR + 4)", 13,
-         "no fix is known, since C gives it no value here (it uses WSABASEERR, which the header "
-         "does not define)",
+         "write its value as a plain hexadecimal literal (no fix knows it, since C gives it no "
+         "value here: it uses WSABASEERR, which the header does not define)",
          "[-Wparenthesised]", false},
         {"#define E_X __MSABI_LONG(14)", 13, "write 0x0000000E", "[-Wmacro-call]", false},
         {"  #define   E_X   0x80000002UL", 19, "write 0x80000002", "[-Wsuffix]", false},
@@ -1399,7 +1399,9 @@ void TestOxErrTool::headerFindings_data()
     QTest::newRow("no fix for a value a C compiler does not know either")
         << QByteArray(global + "//**Text:X\n#define E_X MAKE_HRESULT(1, 4, 2)\n" + end)
         << Findings{
-               at(4, 13, "error", {"a macro call 'MAKE_HRESULT'", "!write", "[-Wmacro-call]"})};
+               at(4, 13, "error",
+                  {"a macro call 'MAKE_HRESULT'", "!write 0x", "no fix knows it",
+                   "it uses MAKE_HRESULT, which the header does not define", "[-Wmacro-call]"})};
     QTest::newRow("every failing line of a block at once")
         << QByteArray(global +
                       "//**Text:A\n#define E_A __MSABI_LONG(0x1)\n/* note\n   more */\n"

@@ -191,14 +191,20 @@ void TestFaithfulHeaders::fixKeepsWhatCMeans()
     const QSet<QString> newKinds = kindsOf(left) - kindsOf(diagnosis);
     QVERIFY2(newKinds.isEmpty(), qPrintable(QStringList(newKinds.values()).join(QLatin1Char(' '))));
 
-    // What is left is what no fix can know, or waits for the author's say.
+    // What is left is what no fix can know, or waits for the author's say,
+    // and says what the author does.
     QList<Diagnostic> knowable;
+    QList<Diagnostic> unadvised;
     for (const Diagnostic& d : left.diagnostics) {
-        if (d.severity == Diagnostic::Error && d.fix.action != Fix::None &&
-            !waitsForTheAuthor(d.fix, choices))
+        if (d.severity != Diagnostic::Error)
+            continue;
+        if (d.fix.action != Fix::None && !waitsForTheAuthor(d.fix, choices))
             knowable << d;
+        if (d.fix.advice.isEmpty())
+            unadvised << d;
     }
     QVERIFY2(knowable.isEmpty(), qPrintable(describe(knowable)));
+    QVERIFY2(unadvised.isEmpty(), qPrintable(describe(unadvised)));
 
     // gcc -m32 gives every define of the fixed header the value and sign it
     // gave it in the original, but for the changes fix names.

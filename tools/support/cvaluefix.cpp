@@ -31,7 +31,8 @@ Fix cValueFix(const QString& symbol, const CMeaning& meaning, const ValueSpan& s
 {
     Fix fix;
     if (!meaning.known) {
-        fix.advice = QStringLiteral("no fix is known, since C gives it no value here (%1)")
+        fix.advice = QStringLiteral("write its value as a plain hexadecimal literal (no fix "
+                                    "knows it, since C gives it no value here: %1)")
                          .arg(meaning.reason);
         return fix;
     }
@@ -40,7 +41,7 @@ Fix cValueFix(const QString& symbol, const CMeaning& meaning, const ValueSpan& s
     const bool fits = value.isSigned() ? number >= -qint64(0x80000000LL) && number <= 0xFFFFFFFFLL
                                        : value.toUnsigned() <= 0xFFFFFFFFu;
     if (!fits) {
-        fix.advice = QStringLiteral("no fix is known, since C gives it the %1 %2, beyond 32 bits")
+        fix.advice = QStringLiteral("write a value of at most 32 bits (C gives it the %1 %2)")
                          .arg(value.typeName(), value.decimalText());
         return fix;
     }
