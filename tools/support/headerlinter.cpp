@@ -61,9 +61,11 @@ void HeaderLinter::line(const OxErrHeaderLine& line)
     }
     checkEncoding(line);
     m_lineInComment = inComment(*line.text);
-    if (!m_lineInComment) {
+    // Whether the header defines the words of the reserved values, which a
+    // fix may then write.
+    if (!m_lineInComment && line.text->contains(QLatin1String("OX_ERR_"))) {
         const Define define = matchDefine(*line.text);
-        if (!define.symbol.isEmpty())
+        if (define.symbol == successWord() || define.symbol == failWord())
             m_definedSymbols.insert(define.symbol.toString());
     }
     if (line.kind == OxErrHeaderLine::Filed || line.kind == OxErrHeaderLine::NotFiled)

@@ -161,7 +161,8 @@ private:
     Pending m_pending;
     QMap<quint32, SubModule> m_subModules;
     QHash<QString, int> m_symbols;
-    // Every symbol a define outside C comments gives, at any level.
+    // The words of the reserved values that a define outside C comments
+    // gives, at any level.
     QSet<QString> m_definedSymbols;
     // Zero-value findings, whose fix depends on the symbols defined.
     QList<int> m_zeroValues;
