@@ -255,6 +255,13 @@ void TestHeaderDiagnosis::fixes_data()
     QTest::newRow("zero value without the word defined is left")
         << QByteArray(global + "//**Text:A\n#define E_OK 0x0\n" + end)
         << QByteArray(global + "//**Text:A\n#define E_OK 0x0\n" + end);
+    // A symbol defined again before the block keeps its later value: no
+    // change of C's meaning is told for it.
+    QTest::newRow("a symbol defined again")
+        << QByteArray("#define E_BASE 1\n#undef E_BASE\n#define E_BASE 2\n" + global +
+                      "//**Text:A\n#define E_A (E_BASE + 1)\n" + end)
+        << QByteArray("#define E_BASE 1\n#undef E_BASE\n#define E_BASE 2\n" + global +
+                      "//**Text:A\n#define E_A 0x00000003\n" + end);
     QTest::newRow("text marker in place of the name marker")
         << QByteArray("//**ModuleCode:0x00300000\n//**ErrBeginSubModules\n//**Text:Drive\n"
                       "#define SUB_DRIVE 0x400\n//**ErrEndSubModules\n")
@@ -270,6 +277,8 @@ void TestHeaderDiagnosis::fixes()
     const FixedHeader result =
         fixHeaderCompletely(diagnose(header), QStringLiteral("h.h"), FixChoices(), left);
     QCOMPARE(result.content, fixed);
+    // No fix of these changes what C gives a define.
+    QCOMPARE(result.cChanges, QStringList());
     // Fixed once, a header is fixed for good.
     HeaderDiagnosis again;
     QCOMPARE(fixHeaderCompletely(left, QStringLiteral("h.h"), FixChoices(), again).made, 0);

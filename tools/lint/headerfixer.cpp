@@ -7,6 +7,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QMap>
+#include <QtCore/QPair>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
@@ -165,29 +166,37 @@ QStringList changesAlong(const QByteArray& original, const QByteArray& fixed,
     QSet<QString> told;
     for (const QString& change : named)
         told.insert(change.section(QLatin1Char(' '), 0, 0));
-    const CHeaderModel before(headerLines(original));
-    const CHeaderModel after(headerLines(fixed));
-    QHash<QString, CMeaning> afterBySymbol;
-    for (const CDefine& define : after.objectDefines()) {
-        if (define.active)
-            afterBySymbol.insert(define.symbol, after.defineAt(define.line));
-    }
+    // A symbol means what its last define in the groups that #if keeps
+    // gives it: what a program that includes the header sees.
+    const auto lastDefines = [](const CHeaderModel& model) {
+        QHash<QString, CMeaning> meanings;
+        QStringList order;
+        for (const CDefine& define : model.objectDefines()) {
+            if (!define.active || !model.isDefined(define.symbol))
+                continue;
+            if (!meanings.contains(define.symbol))
+                order << define.symbol;
+            meanings.insert(define.symbol, model.defineAt(define.line));
+        }
+        return qMakePair(order, meanings);
+    };
+    const auto before = lastDefines(CHeaderModel(headerLines(original)));
+    const auto after = lastDefines(CHeaderModel(headerLines(fixed)));
     QStringList changes;
-    for (const CDefine& define : before.objectDefines()) {
-        if (!define.active || told.contains(define.symbol) || !before.isDefined(define.symbol))
+    for (const QString& symbol : before.first) {
+        if (told.contains(symbol))
             continue;
-        const CMeaning was = before.defineAt(define.line);
-        const CMeaning is = afterBySymbol.value(define.symbol);
+        const CMeaning was = before.second.value(symbol);
+        const CMeaning is = after.second.value(symbol);
         if (!was.known || (is.known && is.value.toSigned() == was.value.toSigned() &&
                            is.value.isSigned() == was.value.isSigned()))
             continue;
-        told.insert(define.symbol);
-        changes << (is.known
-                        ? QStringLiteral("%1 changes in C from the %2 %3 to the %4 %5")
-                              .arg(define.symbol, was.value.typeName(), was.value.decimalText(),
-                                   is.value.typeName(), is.value.decimalText())
-                        : QStringLiteral("%1 changes in C from the %2 %3 to no value C knows")
-                              .arg(define.symbol, was.value.typeName(), was.value.decimalText()));
+        told.insert(symbol);
+        changes << (is.known ? QStringLiteral("%1 changes in C from the %2 %3 to the %4 %5")
+                                   .arg(symbol, was.value.typeName(), was.value.decimalText(),
+                                        is.value.typeName(), is.value.decimalText())
+                             : QStringLiteral("%1 changes in C from the %2 %3 to no value C knows")
+                                   .arg(symbol, was.value.typeName(), was.value.decimalText()));
     }
     return changes;
 }
