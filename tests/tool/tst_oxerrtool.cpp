@@ -1216,6 +1216,17 @@ void TestOxErrTool::headerFindings_data()
         << Findings{at(3, "error", {"parenthesised", "lines 4-5", "1 define dropped"}),
                     at(3, "error", {"E_X has no '//**Text:' line before it"}),
                     at(5, "error", {"a C suffix 'UL'", "E_B"})};
+    // A dropped line that fails is one failing line, also where mended it
+    // would lack its text.
+    QTest::newRow("a dropped failing define without its text")
+        << QByteArray(global + "#define E_X (1)\n#define E_Y (2)\n" + end)
+        << Findings{at(3, "error",
+                       {"parenthesised", "line 4 of its block is ignored (1 define dropped)",
+                        "1 more line of the block fails (line 4): a parenthesised or cast value "
+                        "(1);"}),
+                    at(3, "error", {"E_X has no '//**Text:' line before it"}),
+                    at(4, "error", {"a parenthesised or cast value", "E_Y", "write 0x00000002"}),
+                    at(4, "error", {"E_Y has no '//**Text:' line before it"})};
     QTest::newRow("missing name")
         << QByteArray(module + "//**ErrBeginSubModules\n#define SUB 0x400\n//**ErrEndSubModules\n")
         << Findings{at(3, 9, "error", {"SUB", "'//**Name:'", "block ends here"})};

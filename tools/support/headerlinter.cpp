@@ -440,11 +440,10 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
     // it; a failed other line leaves the text, or gives the one it would
     // give mended.
     const Define define = matchDefine(*line.text);
-    m_pending = define.symbol.isEmpty() ? pending : Pending();
-    if (mendedCode) {
-        m_pending = pending;
+    if (mendedCode)
         droppedDefine(*line.text, define, *mendedCode, true);
-    }
+    else if (!define.symbol.isEmpty())
+        m_pending = Pending();
     if (mendedText)
         m_pending = Pending{line.number, *mendedText};
     if (fix.action == Fix::MoveAfter) {

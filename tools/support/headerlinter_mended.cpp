@@ -76,22 +76,10 @@ void HeaderLinter::droppedBlockLine(const QString& text)
             return;
         }
     }
-    const Pending pending = m_pending;
-    InvalidLine invalid{Finding::EndMarker, QString(),
-                        QStringLiteral("markers in this block do not end it"), 0};
-    if (text.startsWith(markerPrefix()))
-        invalid = classifyInvalidMarker(text, m_dropped.block);
-    else
-        invalid = classifyInvalidLine(text, m_lineInComment, m_inComment,
-                                      meaningOfDefine(text, m_lastLine));
-    // A failed define takes its text along, and mended files what C gives
-    // it; a text line in the other block's spelling gives its text.
-    if (invalid.mendedCode)
-        droppedDefine(text, define, *invalid.mendedCode, true);
-    if (!define.symbol.isEmpty())
-        m_pending = Pending();
-    if (invalid.mendedText)
-        m_pending = Pending{m_lastLine, *invalid.mendedText};
+    const InvalidLine invalid = text.startsWith(markerPrefix())
+                                    ? classifyInvalidMarker(text, m_dropped.block)
+                                    : classifyInvalidLine(text, m_lineInComment, m_inComment,
+                                                          meaningOfDefine(text, m_lastLine));
     const int index = m_diagnostics.size();
     Diagnostic& found = report(
         m_lastLine, invalid.kind,
@@ -100,14 +88,22 @@ void HeaderLinter::droppedBlockLine(const QString& text)
     found.groupLine = m_dropped.startLine;
     found.cause = invalid.cause;
     found.fix = invalid.fix;
-    if (found.fix.action == Fix::MoveAfter) {
+    if (invalid.fix.action == Fix::MoveAfter) {
         m_dropped.moves << index;
-        if (pending.line > 0 && !define.symbol.isEmpty()) {
+        if (m_pending.line > 0 && !define.symbol.isEmpty()) {
             m_dropped.unsettledAlias = index;
-            m_dropped.aliasTextLine = pending.line;
+            m_dropped.aliasTextLine = m_pending.line;
         }
     }
     countDroppedFailure(invalid.what);
+    // A failed define takes its text along, and mended files what C gives
+    // it; a text line in the other block's spelling gives its text.
+    if (invalid.mendedCode)
+        droppedDefine(text, define, *invalid.mendedCode, true);
+    else if (!define.symbol.isEmpty())
+        m_pending = Pending();
+    if (invalid.mendedText)
+        m_pending = Pending{m_lastLine, *invalid.mendedText};
 }
 
 // A define of the dropped lines that the block would take: told as the block
@@ -140,8 +136,8 @@ void HeaderLinter::droppedDefine(const QString& text, const Define& define, quin
         found.cause = subModuleBlock ? QStringLiteral("sub-modules in this block have no name")
                                      : QStringLiteral("errors in this block have no text");
         m_pending = Pending();
-        // The block's first line is told as failing already.
-        if (line.number != m_dropped.startLine)
+        // A mended line's own failure is counted already.
+        if (!mendedValue)
             countDroppedFailure(subModuleBlock ? QStringLiteral("a sub-module without its name")
                                                : QStringLiteral("an error without its text"));
         return;
