@@ -135,6 +135,11 @@ QList<FindingsRow> findingsRows()
              "ady\n" +
              text + "#define ERR_A 0x1\n" + end,
          {"3 warning encoding-comment"}},
+        // A define or text that a mended block files reaches the catalogue.
+        {"bytes that are no UTF-8 where the mended block files",
+         "\xEF\xBB\xBF" + global +
+             "//**Text:A\n#define E_A (0x1) // \xFF\n//**Text:B\xFF\n#define E_B 0x2\n" + end,
+         {"4 error encoding", "4 error parenthesised", "5 error encoding"}},
         {"line beyond the limit",
          global + QByteArray(OxErrHeaderFormat::MaxLineLength + 1, 'x') + "\n",
          {"2 warning open-block", "3 error line-length"}},
