@@ -1227,6 +1227,45 @@ void TestOxErrTool::headerFindings_data()
                     at(3, "error", {"E_X has no '//**Text:' line before it"}),
                     at(4, "error", {"a parenthesised or cast value", "E_Y", "write 0x00000002"}),
                     at(4, "error", {"E_Y has no '//**Text:' line before it"})};
+    QTest::newRow("an empty text line")
+        << QByteArray(global + "//**Text:\n#define E_A 0x1\n" + end)
+        << Findings{at(4, 9, "error",
+                       {"error E_A has an empty '//**Text:' line before it (line 3): the block "
+                        "ends here; write the error's text after the colon [-Wmissing-text]"})};
+    QTest::newRow("a text line where a name line belongs")
+        << QByteArray(module + "//**ErrBeginSubModules\n//**Text:Drive\n#define SUB 0x400\n"
+                               "//**ErrEndSubModules\n")
+        << Findings{at(3, 1, "error",
+                       {"marker '//**Text:Drive' is no valid define and does not end the block",
+                        "sub-modules are named by '//**Name:' lines: write '//**Name:Drive' "
+                        "[-Wend-marker]"})};
+    QTest::newRow("one define outside every block")
+        << QByteArray(module + "#define E_A (0x1L)\n")
+        << Findings{at(2, "error",
+                       {"no block takes the define of line 2, so the catalogue holds no error: "
+                        "put them between"})};
+    QTest::newRow("an alias in a block without its end marker")
+        << QByteArray(global + "//**Text:A\n#define E_A 0x1\n#define E_B E_A\n")
+        << Findings{at(5, 13, "error",
+                       {"an alias of another symbol", "the block ends here; end the block with "
+                                                      "its end marker and move this alias after it "
+                                                      "[-Walias]"})};
+    QTest::newRow("a function-like macro in a block")
+        << QByteArray(global + "//**Text:A\n#define E_MAKE(x) (x)\n" + end)
+        << Findings{at(4, 1, "error",
+                       {"line is no valid define (a function-like macro)",
+                        "the block ends here; move the macro out of the block [-Wpreprocessor]"})};
+    QTest::newRow("a value C gives beyond 32 bits")
+        << QByteArray(global + "//**Text:A\n#define E_A (0x100000000LL)\n" + end)
+        << Findings{at(4, 13, "error",
+                       {"write a value of at most 32 bits (C gives it the long long 4294967296) "
+                        "[-Wparenthesised]"})};
+    QTest::newRow("a text left when a dropped block runs to the end of the file")
+        << QByteArray(global + "#define E_A (1)\n//**Text:B\n")
+        << Findings{at(3, "error", {"parenthesised"}),
+                    at(3, "error", {"E_A has no '//**Text:' line before it"}),
+                    at(4, "warning",
+                       {"'B' is taken by no define before its block ends [-Wunused-text]"})};
     QTest::newRow("missing name")
         << QByteArray(module + "//**ErrBeginSubModules\n#define SUB 0x400\n//**ErrEndSubModules\n")
         << Findings{at(3, 9, "error", {"SUB", "'//**Name:'", "block ends here"})};

@@ -38,13 +38,6 @@ QString HeaderLinter::quotedLine(const QString& text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-QString HeaderLinter::missingTextAdvice(OxErrHeaderLine::Failure failure)
-{
-    return failure == OxErrHeaderLine::MissingName
-               ? QStringLiteral("put a '//**Name:' line with the sub-module's name before it")
-               : QStringLiteral("put a '//**Text:' line with the error's text before it");
-}
-
 void HeaderLinter::line(const OxErrHeaderLine& line)
 {
     m_lastLine = line.number;
@@ -93,15 +86,23 @@ QString HeaderLinter::missingTextMessage(const OxErrHeaderLine& line) const
 {
     const bool subModule = line.failure == OxErrHeaderLine::MissingName;
     const QString symbol = line.symbol.toString();
-    const QLatin1String marker = subModule ? nameMarker() : textMarker();
     if (m_pending.line > 0)
-        return QStringLiteral("%1 %2 has an empty '%3' line before it (line %4); write the %5 "
-                              "after the colon")
-            .arg(subModule ? QStringLiteral("sub-module") : QStringLiteral("error"), symbol, marker)
-            .arg(m_pending.line)
-            .arg(subModule ? QStringLiteral("sub-module's name") : QStringLiteral("error's text"));
+        return QStringLiteral("%1 %2 has an empty '%3' line before it (line %4)")
+            .arg(subModule ? QStringLiteral("sub-module") : QStringLiteral("error"), symbol,
+                 subModule ? nameMarker() : textMarker())
+            .arg(m_pending.line);
     return subModule ? QStringLiteral("sub-module %1 has no '//**Name:' line before it").arg(symbol)
                      : QStringLiteral("error %1 has no '//**Text:' line before it").arg(symbol);
+}
+
+QString HeaderLinter::missingTextAdvice(const OxErrHeaderLine& line) const
+{
+    const bool subModule = line.failure == OxErrHeaderLine::MissingName;
+    if (m_pending.line > 0)
+        return QStringLiteral("write the %1 after the colon")
+            .arg(subModule ? QStringLiteral("sub-module's name") : QStringLiteral("error's text"));
+    return subModule ? QStringLiteral("put a '//**Name:' line with the sub-module's name before it")
+                     : QStringLiteral("put a '//**Text:' line with the error's text before it");
 }
 
 void HeaderLinter::fileLevelLine(const OxErrHeaderLine& line)
@@ -391,7 +392,7 @@ void HeaderLinter::failed(const OxErrHeaderLine& line)
                                                             : Finding::MissingText;
         text = missingTextMessage(line);
         start = line.symbol.position();
-        fix.advice = missingTextAdvice(line.failure);
+        fix.advice = missingTextAdvice(line);
         break;
     default:
         if (line.text->startsWith(markerPrefix())) {

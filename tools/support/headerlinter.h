@@ -105,6 +105,8 @@ private:
     void failed(const OxErrHeaderLine& line);
     void commentDefine(const OxErrHeaderLine& line);
     QString missingTextMessage(const OxErrHeaderLine& line) const;
+    /// What the author does about it.
+    QString missingTextAdvice(const OxErrHeaderLine& line) const;
     void globalBlock(int line);
     /// Begins a range of dropped lines with its finding.
     Diagnostic& dropLines(int line, Finding kind, const QString& text);
@@ -132,7 +134,7 @@ private:
     void settleZeroValues();
 
     static QString quotedLine(const QString& text);
-    static QString missingTextAdvice(OxErrHeaderLine::Failure failure);
+
     /// A finding of kind at line, with the kind's severity.
     Diagnostic& report(int line, Finding kind, const QString& text);
 

@@ -131,7 +131,7 @@ void HeaderLinter::droppedDefine(const QString& text, const Define& define, quin
             report(line.number, subModuleBlock ? Finding::MissingName : Finding::MissingText,
                    missingTextMessage(line));
         found.start = line.symbol.position();
-        found.fix.advice = missingTextAdvice(line.failure);
+        found.fix.advice = missingTextAdvice(line);
         found.groupLine = m_dropped.startLine;
         found.cause = subModuleBlock ? QStringLiteral("sub-modules in this block have no name")
                                      : QStringLiteral("errors in this block have no text");
